@@ -1,0 +1,54 @@
+# The two commands of the README: `make run` and `make test`. Each installs what is missing first.
+PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libgtest-dev \
+            libbenchmark-dev fonts-liberation2 xvfb openbox xdotool imagemagick x11-utils \
+            dbus dbus-x11 at-spi2-core python3 python3-pyatspi clang libclang-rt-14-dev
+JOBS ?= $(shell nproc)
+BUILD := build/default
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: run test deps build sanitize fuzz bench format clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
+	  done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing: $$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+build: deps
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no display to show the program on (DISPLAY and WAYLAND_DISPLAY are unset)."; \
+	  echo "Start it from a desktop session, or under Xvfb: xvfb-run $(BUILD)/quorvel"; \
+	  exit 1; \
+	fi
+	$(BUILD)/quorvel
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+sanitize: deps
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	build/fuzz/tests/fuzz/fuzz_numbers -max_total_time=$${FUZZ_SECONDS:-60} -seed=1 \
+	  $${FUZZ_CORPUS:-tests/fuzz/corpus}
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build

@@ -1,0 +1,3 @@
+#include "app/UnitQuorvel.h"
+
+int main(int, char** argv) { return RunQuorvel(argv[0]); }

@@ -1,0 +1,59 @@
+// The application object: start-up, the forms, the event loop, dispatch and the error box.
+#pragma once
+
+#include <exception>
+#include <vector>
+
+#include "controls.h"
+#include "forms.h"
+
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+
+    // Builds the window system's application from the program name alone: nothing of the
+    // command line or the environment is the program's own.
+    void Initialize();
+    bool Initialized() const;
+
+    const String& Title() const { return title_; }
+    void SetTitle(const String& title);
+
+    // Creates a form; the first one created becomes the main form.
+    template <class F>
+    void CreateForm(F*& ref) {
+        ref = new F();
+        AddForm(ref);
+    }
+    TForm* MainForm() const { return mainForm_; }
+    const std::vector<TForm*>& Forms() const { return forms_; }
+
+    // Shows the main form, then dispatches events until it closes. Returns the exit code.
+    int Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Runs a click handler as the event loop does: a handler's exception goes to the error box,
+    // and the surfaces' invalid regions are repainted once it has returned.
+    void Dispatch(const TNotifyEvent& handler, TObject* sender);
+    // The default error box: stop icon, OK, the title as caption, the message with its full stop.
+    void ShowException(const std::exception& e);
+    // Repaints every form's invalid regions now (what the loop does after each handler).
+    void ProcessPaint();
+    // Handles pending window-system events, then repaints.
+    void ProcessMessages();
+
+    // Destroys every form (tests build a fresh set).
+    void DestroyForms();
+    void RemoveForm(TForm* form);
+
+private:
+    void AddForm(TForm* form);
+    String title_;
+    TForm* mainForm_ = nullptr;
+    std::vector<TForm*> forms_;
+    bool terminated_ = false;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,169 @@
+// The control classes the forms are written against. Windowed controls (button, panel, group box,
+// edit field) are real child windows; painted ones (label, image) live on the form's surface.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "graphics.h"
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+enum TCursor { crDefault, crHandPoint };
+
+class TForm;
+class TWinControl;
+namespace detail {
+struct ControlPeer;
+}
+
+class TControl : public TObject {
+public:
+    ~TControl() override;
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    const String& Name() const { return name_; }
+    TWinControl* Parent() const { return parent_; }
+    TForm* OwnerForm() const { return form_; }
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // The control's rectangle in the form's client coordinates (before scrolling).
+    TRect ClientRect() const;
+
+    // Its own flag: a control inside a hidden parent still reads Visible.
+    bool Visible() const { return visible_; }
+    void SetVisible(bool value);
+    // Whether it, every parent and the form are visible.
+    bool Showing() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+
+    const String& Caption() const { return caption_; }
+    void SetCaption(const String& value);
+
+    const TFont& Font() const { return font_; }
+    TColor Color() const { return color_; }
+    int HelpContext() const { return helpContext_; }
+    TCursor Cursor() const { return cursor_; }
+
+    TNotifyEvent OnClick;
+    // A user's click: ignored while hidden or disabled; the handler runs through the
+    // application's dispatch (errors to the error box, repaint afterwards).
+    void Click();
+
+    detail::ControlPeer& Peer() { return *peer_; }
+
+protected:
+    TControl();
+    virtual void CaptionChanged() {}
+
+private:
+    friend struct detail::ControlPeer;
+    friend class TForm;
+    String name_;
+    TWinControl* parent_ = nullptr;
+    TForm* form_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    String caption_;
+    TFont font_;
+    TColor color_ = clBtnFace;
+    int helpContext_ = 0;
+    TCursor cursor_ = crDefault;
+    std::unique_ptr<detail::ControlPeer> peer_;
+};
+
+class TWinControl : public TControl {
+public:
+    int TabOrder() const { return tabOrder_; }
+    const std::vector<TControl*>& Controls() const { return children_; }
+
+private:
+    friend struct detail::ControlPeer;
+    friend class TForm;
+    int tabOrder_ = -1;
+    std::vector<TControl*> children_;
+};
+
+class TButton : public TWinControl {};
+class TPanel : public TWinControl {};
+class TGroupBox : public TWinControl {};
+
+class TEdit : public TWinControl {
+public:
+    const String& Text() const { return Caption(); }
+    void SetText(const String& value) { SetCaption(value); }
+};
+
+class TLabel : public TControl {
+public:
+    bool AutoSize() const { return autoSize_; }
+    bool WordWrap() const { return wordWrap_; }
+
+private:
+    friend struct detail::ControlPeer;
+    friend class TForm;
+    bool autoSize_ = false;
+    bool wordWrap_ = false;
+};
+
+class TImage : public TControl {
+public:
+    bool Stretch() const { return stretch_; }
+    // Resource path of the picture (Qt resource system), e.g. ":/resources/photo.bmp".
+    const String& Picture() const { return picture_; }
+
+private:
+    friend struct detail::ControlPeer;
+    friend class TForm;
+    bool stretch_ = true;
+    String picture_;
+};
+
+namespace detail {
+struct MenuPeer;
+}
+
+class TMenuItem : public TObject {
+public:
+    ~TMenuItem() override;
+    const String& Name() const { return name_; }
+    const String& Caption() const { return caption_; }
+    TMenuItem* ParentItem() const { return parent_; }
+    const std::vector<TMenuItem*>& Items() const { return items_; }
+    int HelpContext() const { return helpContext_; }
+
+    // For an item with a submenu: fires each time its drop-down opens.
+    TNotifyEvent OnClick;
+    // A user's choice (or the drop-down opening), through the application's dispatch.
+    void Click();
+
+    detail::MenuPeer& Peer() { return *peer_; }
+
+private:
+    friend class TForm;
+    friend struct detail::MenuPeer;
+    TMenuItem();
+    String name_;
+    String caption_;
+    TMenuItem* parent_ = nullptr;
+    std::vector<TMenuItem*> items_;
+    int helpContext_ = 0;
+    std::unique_ptr<detail::MenuPeer> peer_;
+};
+
+class TMainMenu : public TObject {
+public:
+    const std::vector<TMenuItem*>& Items() const { return items_; }
+
+private:
+    friend class TForm;
+    std::vector<TMenuItem*> items_;
+};

@@ -1,0 +1,122 @@
+// A top-level window with its controls, menu and drawing surface.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "controls.h"
+#include "graphics.h"
+
+enum TPosition { poDesigned, poScreenCenter };
+enum TBorderStyle { bsSizeToolWin, bsSizeable };
+
+// A form's own properties, as in its layout table. Sizes are outer sizes with the classic frame.
+struct FormProps {
+    String Caption;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    TPosition Position = poDesigned;
+    TBorderStyle BorderStyle = bsSizeToolWin;
+    int BorderWidth = 0;
+    TColor Color = clBtnFace;
+    TFont Font;
+    int HelpContext = 0;
+    String HelpFile;
+};
+
+enum class ControlKind { Button, Label, Panel, GroupBox, Edit, Image };
+
+// One control as the layout table gives it. Font: nullptr means the parent's (ParentFont).
+struct ControlProps {
+    ControlKind Kind = ControlKind::Button;
+    String Name;
+    String ParentName;  // empty: the form
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    String Caption;
+    const TFont* Font = nullptr;
+    TColor Color = clParent;
+    bool Visible = true;
+    int TabOrder = -1;
+    bool AutoSize = false;
+    bool WordWrap = false;
+    TCursor Cursor = crDefault;
+    String Picture;
+};
+
+namespace detail {
+struct FormPeer;
+}
+template <class Form>
+struct ControlRow;
+template <class Form>
+struct MenuRow;
+
+class TForm : public TObject {
+public:
+    TForm();
+    ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    const String& Caption() const { return props_.Caption; }
+    TColor Color() const { return props_.Color; }
+    const TFont& Font() const { return props_.Font; }
+    int HelpContext() const { return props_.HelpContext; }
+    const String& HelpFile() const { return props_.HelpFile; }
+    int BorderWidth() const { return props_.BorderWidth; }
+    TPosition Position() const { return props_.Position; }
+
+    // Outer size and position, classic frame included.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    bool Visible() const { return visible_; }
+    // True on a hidden form shows and activates it; the unchanged value does nothing.
+    void SetVisible(bool value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // The main form ends the application; any other form is hidden.
+    void Close();
+
+    TCanvas* Canvas() { return canvas_.get(); }
+    TMainMenu* Menu() { return menu_.get(); }
+
+    TControl* FindControl(const String& name) const;
+    TMenuItem* FindMenuItem(const String& name) const;
+    // Every control in creation order.
+    const std::vector<TControl*>& AllControls() const { return all_; }
+    const std::vector<TControl*>& Controls() const { return children_; }
+
+    detail::FormPeer& Peer() { return *peer_; }
+
+protected:
+    // Builds the form from its layout tables (layout.h); called once from its constructor.
+    template <class Form>
+    void Build(const FormProps& props, std::span<const ControlRow<Form>> controls,
+               std::span<const MenuRow<Form>> menu);
+
+    void ApplyProps(const FormProps& props);
+    TControl* AddControl(const ControlProps& props, TNotifyEvent onClick);
+    // parentName empty: an item of the menu bar.
+    TMenuItem* AddMenuItem(const String& name, const String& parentName, const String& caption,
+                           TNotifyEvent onClick);
+    // After the last control: tab order, stacking and the first paint.
+    void FinishLayout();
+
+private:
+    friend struct detail::FormPeer;
+    friend struct detail::ControlPeer;
+    FormProps props_;
+    bool visible_ = false;
+    std::vector<std::unique_ptr<TControl>> owned_;
+    std::vector<TControl*> all_;
+    std::vector<TControl*> children_;
+    std::unique_ptr<TMainMenu> menu_;
+    std::vector<std::unique_ptr<TMenuItem>> menuItems_;
+    std::unique_ptr<TCanvas> canvas_;
+    std::unique_ptr<detail::FormPeer> peer_;
+};

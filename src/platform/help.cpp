@@ -1,0 +1,3 @@
+#include "platform/help.h"
+
+void HelpCall(TForm*, const String&, unsigned, unsigned long) {}

@@ -1,0 +1,37 @@
+// Answers the program's real modal boxes in tests: while an answerer lives, every modal box that
+// opens is recorded (caption, text, icon, buttons, default button) and answered by pressing the
+// named button.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SeenBox {
+    std::string caption;
+    std::string text;
+    std::string icon;  // "", "question", "stop"
+    std::vector<std::string> buttons;  // captions as shown, access marks removed, left to right
+    std::string defaultButton;
+    std::string cancelButton;
+};
+
+class BoxAnswerer {
+public:
+    // press: a button caption without its access mark ("OK", "Yes", "No"), "Escape" for the
+    // Escape key, or "Close" for the box's close box.
+    explicit BoxAnswerer(std::string press = "OK");
+    ~BoxAnswerer();
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+
+    int count() const;
+    bool seen() const { return count() > 0; }
+    // The first box seen (count() must be > 0).
+    const SeenBox& box() const;
+    const std::vector<SeenBox>& all() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
