@@ -1,0 +1,13 @@
+#include "app/UnitQuorvel.h"
+
+TForm1* Form1 = nullptr;
+TForm1::TForm1() {}
+int RunQuorvel(const char*) { return 0; }
+void TForm1::Button1Click(TObject*) {}
+void TForm1::N4Click(TObject*) {}
+void TForm1::Button2Click(TObject*) {}
+void TForm1::Button3Click(TObject*) {}
+void TForm1::N2Click(TObject*) {}
+void TForm1::N1Click(TObject*) {}
+void TForm1::Button4Click(TObject*) {}
+void TForm1::N3Click(TObject*) {}

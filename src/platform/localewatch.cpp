@@ -1,0 +1,3 @@
+#include "platform/localewatch.h"
+
+void WatchUserLocale() {}
