@@ -37,5 +37,9 @@ public:
 
 extern TForm1* Form1;
 
+// Creates Form1, Form2 and Form3 in that order, as start-up does (the application object must be
+// initialised); the first becomes the main form.
+void CreateQuorvelForms();
+
 // Start-up: the application, its title, the three forms, the event loop. Returns the exit code.
 int RunQuorvel(const char* programName);

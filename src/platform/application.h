@@ -14,7 +14,7 @@ public:
 
     // Builds the window system's application from the program name alone: nothing of the
     // command line or the environment is the program's own.
-    void Initialize();
+    void Initialize(const char* programName = "quorvel");
     bool Initialized() const;
 
     const String& Title() const { return title_; }
