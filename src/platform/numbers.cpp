@@ -1,12 +1,232 @@
 #include "platform/numbers.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <system_error>
 
 namespace {
+
 char separator = '.';
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
-char DecimalSeparator() { return separator; }
-void SetDecimalSeparator(char s) { separator = s; }
-double StrToFloat(const std::string& text) { return std::stod(text); }
-std::string FloatToStr(double value) { return std::to_string(value); }
-double CheckedResult(double value) { return value; }
+
+// Correct rounding of a double never needs more than 767 significant digits; beyond them
+// only whether something non-zero follows matters.
+constexpr std::size_t kKeptDigits = 800;
+
+// 0.d1d2d3... x 10^kOverflowExponent is at least 10^309, beyond the largest double.
+constexpr std::int64_t kOverflowExponent = 310;
+// 0.d1d2d3... x 10^kUnderflowExponent is below 10^-331, less than half the smallest
+// subnormal, so it rounds to zero.
+constexpr std::int64_t kUnderflowExponent = -331;
+// Saturation bound for the typed exponent: far past both limits above, yet adding any text
+// length to it stays inside int64.
+constexpr std::int64_t kExponentCap = std::int64_t{1} << 53;
+
+[[noreturn]] void NotANumber(const std::string& text) {
+    throw EConvertError("'" + text + "' is not a valid floating point value");
+}
+
+// Where the parts of an accepted text lie.
+struct NumberParts {
+    bool negative = false;
+    std::size_t intBegin = 0, intEnd = 0;    // digits before the separator
+    std::size_t fracBegin = 0, fracEnd = 0;  // digits after it
+    bool exponentNegative = false;
+    std::int64_t exponent = 0;  // saturated at kExponentCap
+};
+
+bool Parse(const std::string& text, char sep, NumberParts& parts) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && text[i] == ' ') {
+        ++i;
+    }
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        parts.negative = text[i] == '-';
+        ++i;
+    }
+    parts.intBegin = i;
+    while (i < n && IsDigit(text[i])) {
+        ++i;
+    }
+    parts.intEnd = i;
+    bool hasSeparator = false;
+    if (i < n && text[i] == sep) {
+        hasSeparator = true;
+        ++i;
+    }
+    parts.fracBegin = i;
+    if (hasSeparator) {
+        while (i < n && IsDigit(text[i])) {
+            ++i;
+        }
+    }
+    parts.fracEnd = i;
+    if (parts.intBegin == parts.intEnd && !hasSeparator) {
+        return false;
+    }
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) {
+            parts.exponentNegative = text[i] == '-';
+            ++i;
+        }
+        const std::size_t digitsBegin = i;
+        while (i < n && IsDigit(text[i])) {
+            if (parts.exponent < kExponentCap) {
+                parts.exponent = parts.exponent * 10 + (text[i] - '0');
+            }
+            ++i;
+        }
+        if (i == digitsBegin) {
+            return false;
+        }
+    }
+    while (i < n && text[i] == ' ') {
+        ++i;
+    }
+    return i == n;
+}
+
+}  // namespace
+
+char DecimalSeparator() {
+    return separator;
+}
+
+void SetDecimalSeparator(char s) {
+    // A separator that could be part of a number otherwise would make the grammar ambiguous.
+    const bool usable =
+        s > ' ' && s <= '~' && !IsDigit(s) && s != '+' && s != '-' && s != 'e' && s != 'E';
+    separator = usable ? s : '.';
+}
+
+double StrToFloat(const std::string& text) {
+    NumberParts parts;
+    if (!Parse(text, separator, parts)) {
+        NotANumber(text);
+    }
+    const double zero = parts.negative ? -0.0 : 0.0;
+
+    // The digits before and after the separator as one sequence, the point after intCount.
+    const std::size_t intCount = parts.intEnd - parts.intBegin;
+    const std::size_t total = intCount + (parts.fracEnd - parts.fracBegin);
+    auto digitAt = [&](std::size_t k) {
+        return k < intCount ? text[parts.intBegin + k] : text[parts.fracBegin + k - intCount];
+    };
+    std::size_t first = 0;
+    while (first < total && digitAt(first) == '0') {
+        ++first;
+    }
+    if (first == total) {
+        return zero;
+    }
+
+    // The value is 0.d1d2d3... x 10^scale, d1 being the first non-zero digit.
+    const std::int64_t typed = parts.exponentNegative ? -parts.exponent : parts.exponent;
+    const std::int64_t scale =
+        typed + static_cast<std::int64_t>(intCount) - static_cast<std::int64_t>(first);
+    if (scale >= kOverflowExponent) {
+        throw EOverflow();
+    }
+    if (scale <= kUnderflowExponent) {
+        return zero;
+    }
+
+    std::string normal;
+    normal.reserve(kKeptDigits + 16);
+    if (parts.negative) {
+        normal += '-';
+    }
+    normal += "0.";
+    std::size_t k = first;
+    for (; k < total && k - first < kKeptDigits; ++k) {
+        normal += digitAt(k);
+    }
+    for (; k < total; ++k) {
+        if (digitAt(k) != '0') {
+            normal += '1';  // stands for everything non-zero that was cut off
+            break;
+        }
+    }
+    normal += 'e';
+    normal += std::to_string(scale);
+
+    double value = 0;
+    const auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Both ways out of range end up here; the scale tells which.
+        if (scale > 0) {
+            throw EOverflow();
+        }
+        return zero;
+    }
+    if (ec != std::errc() || end != normal.data() + normal.size()) {
+        NotANumber(text);  // unreachable for text the grammar accepted
+    }
+    return value;
+}
+
+std::string FloatToStr(double value) {
+    if (std::isnan(value)) {
+        return "NAN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-INF" : "INF";
+    }
+    if (value == 0) {
+        return "0";  // never "-0"
+    }
+
+    // d.dddddddddddddde[+-]x: the value rounded to 15 significant digits.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific, 14);
+    const std::string rounded(buffer, result.ptr);
+    const std::size_t e = rounded.find('e');
+    std::string digits = rounded.substr(0, 1) + rounded.substr(2, e - 2);
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    const int exponent = std::stoi(rounded.substr(e + 1));
+
+    std::string out = value < 0 ? "-" : "";
+    if (exponent >= 15 || exponent < -4) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += separator;
+            out.append(digits, 1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+    } else if (exponent >= 0) {
+        const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= intDigits) {
+            out += digits;
+            out.append(intDigits - digits.size(), '0');
+        } else {
+            out.append(digits, 0, intDigits);
+            out += separator;
+            out.append(digits, intDigits);
+        }
+    } else {
+        out += '0';
+        out += separator;
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+    }
+    return out;
+}
+
+double CheckedResult(double value) {
+    if (!std::isfinite(value)) {
+        throw EOverflow();
+    }
+    return value;
+}
