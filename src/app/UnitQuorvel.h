@@ -4,7 +4,7 @@
 #include "platform/forms.h"
 
 class TForm1 : public TForm {
-public:
+  public:
     TForm1();
 
     TButton* Button1 = nullptr;

@@ -8,7 +8,7 @@
 #include "forms.h"
 
 class TApplication {
-public:
+  public:
     TApplication();
     ~TApplication();
 
@@ -48,7 +48,7 @@ public:
     void DestroyForms();
     void RemoveForm(TForm* form);
 
-private:
+  private:
     void AddForm(TForm* form);
     String title_;
     TForm* mainForm_ = nullptr;

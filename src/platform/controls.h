@@ -19,7 +19,7 @@ struct ControlPeer;
 }
 
 class TControl : public TObject {
-public:
+  public:
     ~TControl() override;
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
@@ -59,11 +59,11 @@ public:
 
     detail::ControlPeer& Peer() { return *peer_; }
 
-protected:
+  protected:
     TControl();
     virtual void CaptionChanged() {}
 
-private:
+  private:
     friend struct detail::ControlPeer;
     friend class TForm;
     String name_;
@@ -81,11 +81,11 @@ private:
 };
 
 class TWinControl : public TControl {
-public:
+  public:
     int TabOrder() const { return tabOrder_; }
     const std::vector<TControl*>& Controls() const { return children_; }
 
-private:
+  private:
     friend struct detail::ControlPeer;
     friend class TForm;
     int tabOrder_ = -1;
@@ -97,17 +97,17 @@ class TPanel : public TWinControl {};
 class TGroupBox : public TWinControl {};
 
 class TEdit : public TWinControl {
-public:
+  public:
     const String& Text() const { return Caption(); }
     void SetText(const String& value) { SetCaption(value); }
 };
 
 class TLabel : public TControl {
-public:
+  public:
     bool AutoSize() const { return autoSize_; }
     bool WordWrap() const { return wordWrap_; }
 
-private:
+  private:
     friend struct detail::ControlPeer;
     friend class TForm;
     bool autoSize_ = false;
@@ -115,12 +115,12 @@ private:
 };
 
 class TImage : public TControl {
-public:
+  public:
     bool Stretch() const { return stretch_; }
     // Resource path of the picture (Qt resource system), e.g. ":/resources/photo.bmp".
     const String& Picture() const { return picture_; }
 
-private:
+  private:
     friend struct detail::ControlPeer;
     friend class TForm;
     bool stretch_ = true;
@@ -132,7 +132,7 @@ struct MenuPeer;
 }
 
 class TMenuItem : public TObject {
-public:
+  public:
     ~TMenuItem() override;
     const String& Name() const { return name_; }
     const String& Caption() const { return caption_; }
@@ -147,7 +147,7 @@ public:
 
     detail::MenuPeer& Peer() { return *peer_; }
 
-private:
+  private:
     friend class TForm;
     friend struct detail::MenuPeer;
     TMenuItem();
@@ -160,10 +160,10 @@ private:
 };
 
 class TMainMenu : public TObject {
-public:
+  public:
     const std::vector<TMenuItem*>& Items() const { return items_; }
 
-private:
+  private:
     friend class TForm;
     std::vector<TMenuItem*> items_;
 };

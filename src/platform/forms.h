@@ -52,7 +52,7 @@ template <class Form>
 struct MenuRow;
 
 class TForm : public TObject {
-public:
+  public:
     TForm();
     ~TForm() override;
     TForm(const TForm&) = delete;
@@ -93,7 +93,7 @@ public:
 
     detail::FormPeer& Peer() { return *peer_; }
 
-protected:
+  protected:
     // Builds the form from its layout tables (layout.h); called once from its constructor.
     template <class Form>
     void Build(const FormProps& props, std::span<const ControlRow<Form>> controls,
@@ -107,7 +107,7 @@ protected:
     // After the last control: tab order, stacking and the first paint.
     void FinishLayout();
 
-private:
+  private:
     friend struct detail::FormPeer;
     friend struct detail::ControlPeer;
     FormProps props_;

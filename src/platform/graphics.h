@@ -8,7 +8,7 @@
 using String = std::string;  // UTF-8 throughout; CR (code 13) is the line break
 
 class TObject {
-public:
+  public:
     virtual ~TObject() = default;
 };
 
@@ -26,10 +26,18 @@ constexpr TColor clWindow = 0xFF000005;
 // "No colour of its own": the control takes its parent's.
 constexpr TColor clParent = 0xFF0000FF;
 
-constexpr int RedOf(TColor c) { return int(c & 0xFF); }
-constexpr int GreenOf(TColor c) { return int((c >> 8) & 0xFF); }
-constexpr int BlueOf(TColor c) { return int((c >> 16) & 0xFF); }
-constexpr TColor RGB(int r, int g, int b) { return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16); }
+constexpr int RedOf(TColor c) {
+    return int(c & 0xFF);
+}
+constexpr int GreenOf(TColor c) {
+    return int((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(TColor c) {
+    return int((c >> 16) & 0xFF);
+}
+constexpr TColor RGB(int r, int g, int b) {
+    return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16);
+}
 // The colour a system colour stands for on this desktop; plain colours come back unchanged.
 TColor ColorToRGB(TColor c);
 
@@ -69,7 +77,9 @@ struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     bool operator==(const TRect&) const = default;
 };
-inline TRect Rect(int l, int t, int r, int b) { return {l, t, r, b}; }
+inline TRect Rect(int l, int t, int r, int b) {
+    return {l, t, r, b};
+}
 
 class TForm;
 namespace detail {
@@ -79,7 +89,7 @@ struct Surface;
 // Draws at once into the form's surface, in client coordinates of the visible client area.
 // Pen, brush, font and pen position persist between calls.
 class TCanvas {
-public:
+  public:
     explicit TCanvas(TForm& owner);
     ~TCanvas();
 
@@ -101,6 +111,6 @@ public:
     int TextWidth(const String& text) const;
     int TextHeight(const String& text) const;
 
-private:
+  private:
     TForm& owner_;
 };

@@ -13,8 +13,8 @@ using Handler = void (Form::*)(TObject* Sender);
 
 template <class Form>
 struct ControlRow {
-    using Field = std::variant<TButton* Form::*, TLabel* Form::*, TPanel* Form::*,
-                               TGroupBox* Form::*, TEdit* Form::*, TImage* Form::*>;
+    using Field = std::variant<TButton * Form::*, TLabel * Form::*, TPanel * Form::*,
+                               TGroupBox * Form::*, TEdit * Form::*, TImage * Form::*>;
     Field field;
     const char* name;
     const char* parent = nullptr;  // nullptr: the form
@@ -33,7 +33,7 @@ struct ControlRow {
 
 template <class Form>
 struct MenuRow {
-    TMenuItem* Form::* field;
+    TMenuItem* Form::*field;
     const char* name;
     const char* parent;  // nullptr: the menu bar
     const char* caption;
@@ -43,12 +43,18 @@ struct MenuRow {
 namespace detail {
 template <class T>
 constexpr ControlKind KindOf() {
-    if constexpr (std::is_same_v<T, TButton>) return ControlKind::Button;
-    if constexpr (std::is_same_v<T, TLabel>) return ControlKind::Label;
-    if constexpr (std::is_same_v<T, TPanel>) return ControlKind::Panel;
-    if constexpr (std::is_same_v<T, TGroupBox>) return ControlKind::GroupBox;
-    if constexpr (std::is_same_v<T, TEdit>) return ControlKind::Edit;
-    if constexpr (std::is_same_v<T, TImage>) return ControlKind::Image;
+    if constexpr (std::is_same_v<T, TButton>)
+        return ControlKind::Button;
+    if constexpr (std::is_same_v<T, TLabel>)
+        return ControlKind::Label;
+    if constexpr (std::is_same_v<T, TPanel>)
+        return ControlKind::Panel;
+    if constexpr (std::is_same_v<T, TGroupBox>)
+        return ControlKind::GroupBox;
+    if constexpr (std::is_same_v<T, TEdit>)
+        return ControlKind::Edit;
+    if constexpr (std::is_same_v<T, TImage>)
+        return ControlKind::Image;
 }
 }  // namespace detail
 
@@ -57,7 +63,8 @@ void TForm::Build(const FormProps& props, std::span<const ControlRow<Form>> cont
                   std::span<const MenuRow<Form>> menu) {
     Form& self = static_cast<Form&>(*this);
     auto bind = [&self](Handler<Form> h) -> TNotifyEvent {
-        if (!h) return {};
+        if (!h)
+            return {};
         return [&self, h](TObject* sender) { (self.*h)(sender); };
     };
     ApplyProps(props);

@@ -5,10 +5,14 @@
 #include <QPalette>
 
 TColor ColorToRGB(TColor c) {
-    if ((c & 0xFF000000u) == 0) return c;
-    if (c == clWindowText) return clBlack;
-    if (c == clWindow) return clWhite;
-    if (c == clBtnFace) return RGB(240, 240, 240);
+    if ((c & 0xFF000000u) == 0)
+        return c;
+    if (c == clWindowText)
+        return clBlack;
+    if (c == clWindow)
+        return clWhite;
+    if (c == clBtnFace)
+        return RGB(240, 240, 240);
     return clBlack;
 }
 
@@ -17,7 +21,9 @@ QRgb ToRgb(TColor c) {
     return qRgb(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
 }
 
-TColor FromRgb(QRgb rgb) { return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+TColor FromRgb(QRgb rgb) {
+    return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
 
 QFont ToQFont(const TFont& font) {
     QString family;
@@ -37,7 +43,8 @@ QFont ToQFont(const TFont& font) {
         // A cell height: shrink until ascent + descent fits.
         int px = font.Height;
         q.setPixelSize(px);
-        while (px > 1 && QFontMetrics(q).height() > font.Height) q.setPixelSize(--px);
+        while (px > 1 && QFontMetrics(q).height() > font.Height)
+            q.setPixelSize(--px);
     }
     return q;
 }

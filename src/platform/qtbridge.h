@@ -7,11 +7,17 @@
 
 #include "graphics.h"
 
-inline QString ToQString(const String& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-inline String FromQString(const QString& s) { return s.toStdString(); }
+inline QString ToQString(const String& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+inline String FromQString(const QString& s) {
+    return s.toStdString();
+}
 
 QRgb ToRgb(TColor c);
-inline QColor ToQColor(TColor c) { return QColor::fromRgb(ToRgb(c)); }
+inline QColor ToQColor(TColor c) {
+    return QColor::fromRgb(ToRgb(c));
+}
 TColor FromRgb(QRgb rgb);
 
 // The face standing in for each classic face name, sized in pixels (Height < 0: character height
