@@ -41,8 +41,10 @@ sanitize: deps
 fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
-	build/fuzz/tests/fuzz/fuzz_numbers -max_total_time=$${FUZZ_SECONDS:-60} -seed=1 \
-	  $${FUZZ_CORPUS:-tests/fuzz/corpus}
+	@# New inputs go to a scratch directory, so the seeds in the tree stay as committed.
+	@work=$$(mktemp -d) && trap 'rm -rf "$$work"' EXIT && \
+	  build/fuzz/tests/fuzz/fuzz_numbers -max_total_time=$${FUZZ_SECONDS:-60} -seed=1 \
+	    -artifact_prefix=build/fuzz/ "$$work" $${FUZZ_CORPUS:-tests/fuzz/corpus}
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
