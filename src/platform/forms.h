@@ -13,15 +13,15 @@ enum TBorderStyle { bsSizeToolWin, bsSizeable };
 
 // A form's own properties, as in its layout table. Sizes are outer sizes with the classic frame.
 struct FormProps {
-    String Caption;
+    String Caption{};
     int Left = 0, Top = 0, Width = 0, Height = 0;
     TPosition Position = poDesigned;
     TBorderStyle BorderStyle = bsSizeToolWin;
     int BorderWidth = 0;
     TColor Color = clBtnFace;
-    TFont Font;
+    TFont Font{};
     int HelpContext = 0;
-    String HelpFile;
+    String HelpFile{};
 };
 
 enum class ControlKind { Button, Label, Panel, GroupBox, Edit, Image };
