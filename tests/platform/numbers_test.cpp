@@ -348,6 +348,7 @@ TEST(NumberText, IgnoresTheCLibraryLocale) {
     const auto name = CommaCLocale();
     if (!name || std::localeconv()->decimal_point != std::string(",")) {
         std::setlocale(LC_ALL, saved.c_str());
+        unsetenv("LOCPATH");
         GTEST_SKIP() << "no C library locale with a comma could be set up here";
     }
     {
