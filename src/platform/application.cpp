@@ -129,8 +129,10 @@ int TApplication::Run() {
 
 void TApplication::Terminate() {
     terminated_ = true;
-    // Ends every event loop, the nested ones of open boxes included.
-    QCoreApplication::exit(0);
+    // Ends every event loop, the nested ones of open boxes included. Outside Run (tests) there
+    // is no loop to end, and Qt would make every later nested loop return at once.
+    if (running_)
+        QCoreApplication::exit(0);
 }
 
 void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender) {

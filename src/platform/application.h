@@ -54,6 +54,7 @@ class TApplication {
     TForm* mainForm_ = nullptr;
     std::vector<TForm*> forms_;
     bool terminated_ = false;
+    bool running_ = false;
 };
 
 extern TApplication* Application;
