@@ -1,11 +1,228 @@
 #include "platform/pixels.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
 namespace pixels {
-void Line(QImage&, int, int, int, int, QRgb, TPenStyle, QRgb) {}
-void Ellipse(QImage&, int, int, int, int, QRgb, QRgb) {}
-void Fill(QImage& image, int x1, int y1, int x2, int y2, QRgb color) {
-    QRect r = QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)).intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) image.setPixel(x, y, color);
+namespace {
+
+// What setPixel would store on an opaque surface.
+inline QRgb Opaque(QRgb c) {
+    return c | 0xff000000u;
 }
+
+// The three 32-bit formats store an opaque colour as the same word, so writing it directly is
+// right for all of them.
+bool Writable(const QImage& image) {
+    switch (image.format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+            return !image.isNull();
+        default:
+            return false;
+    }
+}
+
+// Pixel words per row; bytesPerLine of a 32-bit image is always a multiple of 4.
+inline std::ptrdiff_t Stride(const QImage& image) {
+    return image.bytesPerLine() / 4;
+}
+
+void FillSpan(QRgb* row, std::int64_t from, std::int64_t to, std::int64_t width, QRgb c) {
+    from = std::max<std::int64_t>(from, 0);
+    to = std::min<std::int64_t>(to, width - 1);
+    if (from <= to)
+        std::fill(row + from, row + to + 1, c);
+}
+
+}  // namespace
+
+void Line(QImage& image, int x0, int y0, int x1, int y1, QRgb pen, TPenStyle style, QRgb gap) {
+    Q_ASSERT(Writable(image));
+    if (!Writable(image))
+        return;
+
+    // Pixel i (0 <= i < major) lies at major0 + i * majorStep along the major axis and
+    // minor0 + k(i) * minorStep across it, k(i) = floor((2 * i * minor + major) / (2 * major)):
+    // the nearest row to the ideal line, ties rounded away from the start. Having k in closed
+    // form lets clipping start anywhere without changing a pixel or the dot phase.
+    const std::int64_t dx = std::int64_t{x1} - x0;
+    const std::int64_t dy = std::int64_t{y1} - y0;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::uint64_t major = std::llabs(xMajor ? dx : dy);
+    const std::uint64_t minor = std::llabs(xMajor ? dy : dx);
+    if (major == 0)
+        return;
+
+    const std::int64_t majorStart = xMajor ? x0 : y0;
+    const std::int64_t minorStart = xMajor ? y0 : x0;
+    const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const std::int64_t majorExtent = xMajor ? image.width() : image.height();
+    const std::int64_t minorExtent = xMajor ? image.height() : image.width();
+
+    // Steps whose major coordinate falls inside the image.
+    std::int64_t first, last;  // [first, last)
+    if (majorStep > 0) {
+        first = -majorStart;
+        last = majorExtent - majorStart;
+    } else {
+        first = majorStart - majorExtent + 1;
+        last = majorStart + 1;
+    }
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min<std::int64_t>(last, static_cast<std::int64_t>(major));
+    if (first >= last)
+        return;
+
+    // k(first) and its remainder without overflow: i * minor < 2^64 since both are below 2^32.
+    const std::uint64_t twiceMajor = 2 * major;
+    const std::uint64_t product = static_cast<std::uint64_t>(first) * minor;
+    const std::uint64_t rest = 2 * (product % major) + major;
+    std::uint64_t k = product / major + rest / twiceMajor;
+    std::uint64_t err = rest % twiceMajor;
+    const std::uint64_t errStep = 2 * minor;
+
+    std::int64_t i = first;
+    std::int64_t m = minorStart + minorStep * static_cast<std::int64_t>(k);
+    // The minor coordinate only moves one way: skip the steps before it enters the image.
+    while (i < last && (m < 0 || m >= minorExtent)) {
+        err += errStep;
+        if (err >= twiceMajor) {
+            err -= twiceMajor;
+            m += minorStep;
+        }
+        ++i;
+    }
+    if (i == last)
+        return;
+
+    const std::ptrdiff_t stride = Stride(image);
+    const std::ptrdiff_t majorDelta = xMajor ? majorStep : majorStep * stride;
+    const std::ptrdiff_t minorDelta = xMajor ? minorStep * stride : minorStep;
+    const std::int64_t majorPos = majorStart + majorStep * i;
+    const std::int64_t x = xMajor ? majorPos : m;
+    const std::int64_t y = xMajor ? m : majorPos;
+    QRgb* const bits = reinterpret_cast<QRgb*>(image.bits());
+    std::ptrdiff_t at = y * stride + x;
+
+    const QRgb on = Opaque(pen);
+    const QRgb off = style == psDot ? Opaque(gap) : on;
+    int phase = static_cast<int>(i % 6);  // 0..2 on, 3..5 off
+    for (; i < last; ++i) {
+        bits[at] = phase < 3 ? on : off;
+        if (++phase == 6)
+            phase = 0;
+        at += majorDelta;
+        err += errStep;
+        if (err >= twiceMajor) {
+            err -= twiceMajor;
+            m += minorStep;
+            if (m < 0 || m >= minorExtent)
+                break;
+            at += minorDelta;
+        }
+    }
+}
+
+namespace {
+
+// The filled shape of an ellipse in a w x h box, as one span per row (columns left..w-1-left).
+// Offsets from the box centre are doubled so they are whole numbers: a pixel's centre lies at
+// (dx, dy), its edge nearest the centre at (|dx| - 1, |dy| - 1) clamped to 0, and the ellipse is
+// (X / w)^2 + (Y / h)^2 <= 1. A pixel belongs when the ellipse holds the midpoint of its inner
+// horizontal or its inner vertical edge. So the middle row and column always reach the box
+// edges, even for a box 100 x 2, and a 6 x 6 dot comes out round (rows of 4, 6, 6, 6, 6, 4).
+// The products are exact in doubles for boxes up to about 8000 pixels a side.
+struct EllipseShape {
+    double w, h;
+
+    bool Holds(std::int64_t column, std::int64_t row) const {
+        const double dx = std::abs(2.0 * column + 1 - w);
+        const double dy = std::abs(2.0 * row + 1 - h);
+        const double innerX = std::max(dx - 1, 0.0);
+        const double innerY = std::max(dy - 1, 0.0);
+        const double limit = w * w * h * h;
+        return dx * dx * h * h + innerY * innerY * w * w <= limit ||
+               innerX * innerX * h * h + dy * dy * w * w <= limit;
+    }
+
+    // First column of the row's span; the middle column is always held.
+    std::int64_t Left(std::int64_t row) const {
+        std::int64_t lo = 0, hi = (static_cast<std::int64_t>(w) - 1) / 2;
+        while (lo < hi) {
+            const std::int64_t mid = lo + (hi - lo) / 2;
+            if (Holds(mid, row))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    }
+};
+
+}  // namespace
+
+void Ellipse(QImage& image, int x1, int y1, int x2, int y2, QRgb pen, QRgb brush) {
+    Q_ASSERT(Writable(image));
+    if (!Writable(image))
+        return;
+    const std::int64_t w = std::int64_t{x2} - x1;
+    const std::int64_t h = std::int64_t{y2} - y1;
+    if (w <= 0 || h <= 0)
+        return;
+
+    const EllipseShape shape{static_cast<double>(w), static_cast<double>(h)};
+    const std::int64_t rowFrom = std::max<std::int64_t>(0, -std::int64_t{y1});
+    const std::int64_t rowTo = std::min<std::int64_t>(h, std::int64_t{image.height()} - y1);
+    if (rowFrom >= rowTo || x1 >= image.width() || std::int64_t{x2} <= 0)
+        return;
+
+    const QRgb outline = Opaque(pen);
+    const QRgb inside = Opaque(brush);
+    const std::ptrdiff_t stride = Stride(image);
+    QRgb* const bits = reinterpret_cast<QRgb*>(image.bits());
+    const std::int64_t imageWidth = image.width();
+
+    // Outline = the shape's pixels with a 4-neighbour outside it. The shape is convex along
+    // rows and columns, so a row's inside is its span narrowed by one and cut to the spans of
+    // the rows above and below.
+    std::int64_t above = rowFrom > 0 ? shape.Left(rowFrom - 1) : -1;
+    std::int64_t here = shape.Left(rowFrom);
+    for (std::int64_t row = rowFrom; row < rowTo; ++row) {
+        const std::int64_t below = row + 1 < h ? shape.Left(row + 1) : -1;
+        QRgb* line = bits + (y1 + row) * stride;
+        const std::int64_t left = x1 + here;
+        const std::int64_t right = x1 + (w - 1 - here);
+        FillSpan(line, left, right, imageWidth, outline);
+        if (above >= 0 && below >= 0) {
+            const std::int64_t in = std::max({here + 1, above, below});
+            FillSpan(line, x1 + in, x1 + (w - 1 - in), imageWidth, inside);
+        }
+        above = here;
+        here = below;
+    }
+}
+
+void Fill(QImage& image, int x1, int y1, int x2, int y2, QRgb color) {
+    Q_ASSERT(Writable(image));
+    if (!Writable(image))
+        return;
+    const int left = std::max(x1, 0);
+    const int top = std::max(y1, 0);
+    const int right = std::min(x2, image.width());  // exclusive
+    const int bottom = std::min(y2, image.height());
+    if (left >= right || top >= bottom)
+        return;
+
+    const QRgb c = Opaque(color);
+    const std::ptrdiff_t stride = Stride(image);
+    QRgb* row = reinterpret_cast<QRgb*>(image.bits()) + top * stride;
+    for (int y = top; y < bottom; ++y, row += stride)
+        std::fill(row + left, row + right, c);
+}
+
 }  // namespace pixels
