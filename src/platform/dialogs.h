@@ -25,3 +25,7 @@ void ShowErrorBox(const String& message);
 // The error box's text: a full stop is added unless the message ends in a full stop or in a
 // character whose code is below it.
 String ErrorBoxText(const String& message);
+
+// A box with any caption: `type` gives the icon (mtCustom: none), `buttons` the buttons as for
+// MessageDlg. For boxes of the layer's own, such as the help viewer's reports.
+int ShowBox(const String& caption, const String& text, TMsgDlgType type, TMsgDlgButtons buttons);

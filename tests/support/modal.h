@@ -3,6 +3,7 @@
 // named button.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,17 +11,23 @@
 struct SeenBox {
     std::string caption;
     std::string text;
-    std::string icon;  // "", "question", "stop"
+    std::string icon;                  // "", "question", "stop", "warning", "information"
     std::vector<std::string> buttons;  // captions as shown, access marks removed, left to right
     std::string defaultButton;
     std::string cancelButton;
 };
 
 class BoxAnswerer {
-public:
+  public:
     // press: a button caption without its access mark ("OK", "Yes", "No"), "Escape" for the
     // Escape key, or "Close" for the box's close box.
+    // Also keys sent to the box's focused widget: "Enter", "Tab", "F1", "Key:Y" (a letter alone),
+    // "Alt+Y"; and several steps separated by commas, e.g. "Tab,Enter". Every box gets the same
+    // steps; a box still open shortly after them is a test failure and is closed.
     explicit BoxAnswerer(std::string press = "OK");
+    // The first box gets the first press, the second the second, and so on; boxes after the
+    // last press get the last one.
+    BoxAnswerer(std::initializer_list<std::string> pressEach);
     ~BoxAnswerer();
     BoxAnswerer(const BoxAnswerer&) = delete;
     BoxAnswerer& operator=(const BoxAnswerer&) = delete;
@@ -31,7 +38,7 @@ public:
     const SeenBox& box() const;
     const std::vector<SeenBox>& all() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,336 @@
+#include "platform/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <functional>
+
+#include "platform/application.h"
+#include "support/modal.h"
+
+namespace {
+
+using Buttons = std::vector<std::string>;
+
+class MessageBoxes : public testing::Test {
+  protected:
+    void SetUp() override {
+        savedTitle_ = Application->Title();
+        Application->SetTitle("Quorvel");
+    }
+    void TearDown() override { Application->SetTitle(savedTitle_); }
+
+  private:
+    String savedTitle_;
+};
+
+// Runs `look` on the next modal box, then closes it with its first button.
+void OnNextBox(std::function<void(QWidget*)> look) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, look] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        look(box);
+        box->findChildren<QPushButton*>().front()->click();
+    });
+    timer->start();
+}
+
+QRect RectIn(QWidget* box, QWidget* w) {
+    return QRect(w->mapTo(box, QPoint(0, 0)), w->size());
+}
+
+TEST(ErrorBoxText, AddsAFullStopUnlessTheLastCharacterIsAFullStopOrBelowIt) {
+    const struct {
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {"Floating point overflow", "Floating point overflow."},
+        {"'12,5x' is not a valid floating point value",
+         "'12,5x' is not a valid floating point value."},
+        {"Ends with a stop.", "Ends with a stop."},
+        {"Exclaims!", "Exclaims!"},
+        {"Trailing blank ", "Trailing blank "},
+        {"(closed)", "(closed)"},
+        {"comma,", "comma,"},
+        {"dash-", "dash-"},
+        {"quote'", "quote'"},
+        {"slash/", "slash/."},  // '/' comes after '.'
+        {"digit 7", "digit 7."},
+        {"question?", "question?."},
+        {"Ошибка", "Ошибка."},  // a Cyrillic last character is above '.'
+        {"Значение «5»", "Значение «5»."},
+        {"line\r", "line\r"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorBoxText(c.message), c.shown) << "message: \"" << c.message << "\"";
+}
+
+TEST_F(MessageBoxes, PlainMessageHasTheTitleNoIconAndOneOkThatIsDefaultAndCancel) {
+    for (const char* press : {"OK", "Enter", "Escape", "Close"}) {
+        BoxAnswerer answer(press);
+        ShowMessage("Если выхотите воспользоваться СПРАВКОЙ, нажмите клавишу F1");
+        ASSERT_EQ(answer.count(), 1) << press;
+        const SeenBox& box = answer.box();
+        EXPECT_EQ(box.caption, "Quorvel");
+        EXPECT_EQ(box.text, "Если выхотите воспользоваться СПРАВКОЙ, нажмите клавишу F1");
+        EXPECT_EQ(box.icon, "");
+        EXPECT_EQ(box.buttons, Buttons{"OK"});
+        EXPECT_EQ(box.defaultButton, "OK");
+        EXPECT_EQ(box.cancelButton, "OK");
+    }
+}
+
+TEST_F(MessageBoxes, PlainMessageCaptionFollowsTheApplicationTitle) {
+    Application->SetTitle("Другой заголовок");
+    BoxAnswerer answer;
+    ShowMessage("x");
+    EXPECT_EQ(answer.box().caption, "Другой заголовок");
+}
+
+TEST_F(MessageBoxes, ConfirmationShowsQuestionIconYesDefaultNoCancel) {
+    BoxAnswerer answer("Yes");
+    EXPECT_EQ(
+        MessageDlg("Вы действительно хотите закончить работу?", mtConfirmation, mbYes | mbNo, 0),
+        mrYes);
+    ASSERT_EQ(answer.count(), 1);
+    const SeenBox& box = answer.box();
+    EXPECT_EQ(box.caption, "Confirm");
+    EXPECT_EQ(box.text, "Вы действительно хотите закончить работу?");
+    EXPECT_EQ(box.icon, "question");
+    EXPECT_EQ(box.buttons, (Buttons{"Yes", "No"}));
+    EXPECT_EQ(box.defaultButton, "Yes");
+    EXPECT_EQ(box.cancelButton, "No");
+}
+
+TEST_F(MessageBoxes, ConfirmationAnswers) {
+    const struct {
+        const char* press;
+        int answer;
+    } cases[] = {
+        {"Yes", mrYes},      {"No", mrNo},        {"Enter", mrYes},  {"Escape", mrNo},
+        {"Close", mrCancel}, {"Tab,Enter", mrNo}, {"Key:y", mrYes},  {"Key:n", mrNo},
+        {"Alt+Y", mrYes},    {"Alt+N", mrNo},     {"F1,Yes", mrYes}, {"Key:x,No", mrNo},
+    };
+    for (const auto& c : cases) {
+        BoxAnswerer answer(c.press);
+        EXPECT_EQ(MessageDlg("?", mtConfirmation, mbYes | mbNo, 0), c.answer) << c.press;
+        EXPECT_EQ(answer.count(), 1) << c.press;
+    }
+}
+
+TEST_F(MessageBoxes, ButtonsStandYesNoOkCancelWhateverIsAsked) {
+    const struct {
+        TMsgDlgButtons asked;
+        Buttons shown;
+        const char* defaultButton;
+        const char* cancelButton;
+        int escapeAnswer;
+    } cases[] = {
+        {mbCancel | mbOK | mbNo | mbYes, {"Yes", "No", "OK", "Cancel"}, "Yes", "Cancel", mrCancel},
+        {mbCancel | mbOK, {"OK", "Cancel"}, "OK", "Cancel", mrCancel},
+        {mbNo | mbYes | mbCancel, {"Yes", "No", "Cancel"}, "Yes", "Cancel", mrCancel},
+        {mbOK, {"OK"}, "OK", "OK", mrOK},
+        {mbYes, {"Yes"}, "Yes", "", mrCancel},
+        {0, {"OK"}, "OK", "OK", mrOK},
+    };
+    for (const auto& c : cases) {
+        BoxAnswerer answer("Escape");
+        EXPECT_EQ(MessageDlg("text", mtInformation, c.asked, 0), c.escapeAnswer) << c.asked;
+        ASSERT_EQ(answer.count(), 1);
+        EXPECT_EQ(answer.box().buttons, c.shown) << c.asked;
+        EXPECT_EQ(answer.box().defaultButton, c.defaultButton) << c.asked;
+        EXPECT_EQ(answer.box().cancelButton, c.cancelButton) << c.asked;
+    }
+}
+
+TEST_F(MessageBoxes, EachButtonAnswersItsResult) {
+    const struct {
+        const char* press;
+        int answer;
+    } cases[] = {{"Yes", mrYes}, {"No", mrNo}, {"OK", mrOK}, {"Cancel", mrCancel}};
+    for (const auto& c : cases) {
+        BoxAnswerer answer(c.press);
+        EXPECT_EQ(MessageDlg("text", mtWarning, mbYes | mbNo | mbOK | mbCancel, 0), c.answer);
+    }
+}
+
+TEST_F(MessageBoxes, CaptionAndIconFollowTheType) {
+    const struct {
+        TMsgDlgType type;
+        const char* caption;
+        const char* icon;
+    } cases[] = {
+        {mtWarning, "Warning", "warning"},
+        {mtError, "Error", "stop"},
+        {mtInformation, "Information", "information"},
+        {mtConfirmation, "Confirm", "question"},
+        {mtCustom, "", ""},
+    };
+    for (const auto& c : cases) {
+        BoxAnswerer answer;
+        MessageDlg("text", c.type, mbOK, 0);
+        ASSERT_EQ(answer.count(), 1);
+        EXPECT_EQ(answer.box().caption, c.caption);
+        EXPECT_EQ(answer.box().icon, c.icon);
+    }
+}
+
+TEST_F(MessageBoxes, ErrorBoxHasTheTitleStopIconAndTheMessageWithItsFullStop) {
+    BoxAnswerer answer("Escape");
+    ShowErrorBox("'abc' is not a valid floating point value");
+    ASSERT_EQ(answer.count(), 1);
+    const SeenBox& box = answer.box();
+    EXPECT_EQ(box.caption, "Quorvel");
+    EXPECT_EQ(box.text, "'abc' is not a valid floating point value.");
+    EXPECT_EQ(box.icon, "stop");
+    EXPECT_EQ(box.buttons, Buttons{"OK"});
+    EXPECT_EQ(box.defaultButton, "OK");
+    EXPECT_EQ(box.cancelButton, "OK");
+}
+
+TEST_F(MessageBoxes, BoxesOpenedOneAfterAnotherAreAllAnswered) {
+    BoxAnswerer answer{"OK", "Escape", "No"};
+    ShowMessage("first");
+    ShowErrorBox("second");
+    const int third = MessageDlg("third", mtConfirmation, mbYes | mbNo, 0);
+    EXPECT_EQ(third, mrNo);
+    ASSERT_EQ(answer.count(), 3);
+    EXPECT_EQ(answer.all()[0].text, "first");
+    EXPECT_EQ(answer.all()[1].text, "second.");
+    EXPECT_EQ(answer.all()[2].text, "third");
+}
+
+TEST_F(MessageBoxes, LineBreaksInTheTextBreakTheLine) {
+    QString shown;
+    OnNextBox([&](QWidget* box) { shown = box->findChild<QLabel*>("MessageText")->text(); });
+    ShowMessage("first line\rsecond line");
+    EXPECT_EQ(shown, "first line\nsecond line");
+
+    BoxAnswerer answer;
+    ShowMessage("first line\rsecond line");
+    EXPECT_EQ(answer.box().text, "first line\rsecond line");
+}
+
+TEST_F(MessageBoxes, BoxIsParentlessApplicationModalAndCentredOnTheScreen) {
+    bool looked = false;
+    OnNextBox([&](QWidget* box) {
+        looked = true;
+        EXPECT_EQ(box->parentWidget(), nullptr);
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(box->windowTitle(), "Confirm");
+        const Qt::WindowFlags flags = box->windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect frame = box->frameGeometry();
+        EXPECT_EQ(frame.left(), screen.left() + (screen.width() - frame.width()) / 2);
+        EXPECT_EQ(frame.top(), screen.top() + (screen.height() - frame.height()) / 2);
+    });
+    MessageDlg("Вы действительно хотите закончить работу?", mtConfirmation, mbYes | mbNo, 0);
+    EXPECT_TRUE(looked);
+}
+
+TEST_F(MessageBoxes, IconLeftOfTheTextAndButtonsInOneCentredRowBelow) {
+    bool looked = false;
+    OnNextBox([&](QWidget* box) {
+        looked = true;
+        auto* icon = box->findChild<QLabel*>("MessageIcon");
+        auto* text = box->findChild<QLabel*>("MessageText");
+        ASSERT_TRUE(icon && text);
+        const QRect iconRect = RectIn(box, icon);
+        const QRect textRect = RectIn(box, text);
+        EXPECT_EQ(iconRect.size(), QSize(32, 32));
+        EXPECT_FALSE(icon->pixmap().isNull());
+        EXPECT_LT(iconRect.right(), textRect.left());
+
+        std::vector<QRect> buttons;
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            buttons.push_back(RectIn(box, b));
+        ASSERT_EQ(buttons.size(), 2u);
+        std::sort(buttons.begin(), buttons.end(),
+                  [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        EXPECT_EQ(buttons[0].top(), buttons[1].top());
+        EXPECT_LT(buttons[0].right(), buttons[1].left());
+        EXPECT_GT(buttons[0].top(), std::max(iconRect.bottom(), textRect.bottom()));
+        const int leftGap = buttons[0].left();
+        const int rightGap = box->width() - 1 - buttons[1].right();
+        EXPECT_LE(std::abs(leftGap - rightGap), 1) << leftGap << " vs " << rightGap;
+    });
+    MessageDlg("Вы действительно хотите закончить работу?", mtConfirmation, mbYes | mbNo, 0);
+    EXPECT_TRUE(looked);
+}
+
+TEST_F(MessageBoxes, LongTextWrapsAtHalfTheScreenWidth) {
+    const int half = QGuiApplication::primaryScreen()->geometry().width() / 2;
+    String longText;
+    for (int i = 0; i < 40; ++i)
+        longText += "слово ";
+    longText += "конец";
+    int width = 0, height = 0, lineHeight = 0, shortWidth = 0;
+    OnNextBox([&](QWidget* box) {
+        auto* label = box->findChild<QLabel*>("MessageText");
+        width = label->width();
+        height = label->height();
+        lineHeight = label->fontMetrics().height();
+    });
+    ShowMessage(longText);
+    EXPECT_LE(width, half);
+    EXPECT_GT(width, half * 3 / 4);
+    EXPECT_GE(height, 2 * lineHeight);
+
+    OnNextBox([&](QWidget* box) { shortWidth = box->findChild<QLabel*>("MessageText")->width(); });
+    ShowMessage("коротко");
+    EXPECT_LT(shortWidth, half / 2);
+}
+
+TEST_F(MessageBoxes, AssistiveTechnologySeesCaptionTextImageAndNamedButtons) {
+    bool looked = false;
+    OnNextBox([&](QWidget* box) {
+        looked = true;
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(box);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->text(QAccessible::Name), "Confirm");
+        QAccessibleInterface* text =
+            QAccessible::queryAccessibleInterface(box->findChild<QLabel*>("MessageText"));
+        EXPECT_EQ(text->text(QAccessible::Name), "Вы действительно хотите закончить работу?");
+        QAccessibleInterface* icon =
+            QAccessible::queryAccessibleInterface(box->findChild<QLabel*>("MessageIcon"));
+        EXPECT_EQ(icon->role(), QAccessible::Graphic);
+        std::vector<std::pair<QString, bool>> buttons;
+        for (QPushButton* b : box->findChildren<QPushButton*>()) {
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(b);
+            EXPECT_EQ(button->role(), QAccessible::PushButton);
+            buttons.emplace_back(button->text(QAccessible::Name), button->state().defaultButton);
+        }
+        std::sort(buttons.begin(), buttons.end());
+        EXPECT_EQ(buttons, (std::vector<std::pair<QString, bool>>{{"No", false}, {"Yes", true}}));
+    });
+    MessageDlg("Вы действительно хотите закончить работу?", mtConfirmation, mbYes | mbNo, 0);
+    EXPECT_TRUE(looked);
+}
+
+TEST_F(MessageBoxes, BoxIsGoneOnceAnswered) {
+    {
+        BoxAnswerer answer;
+        ShowMessage("x");
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->objectName(), "MessageBox");
+}
+
+}  // namespace
