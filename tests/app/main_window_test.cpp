@@ -110,6 +110,32 @@ TEST_F(MainWindowTest, FocusStartsOnExit) {
     EXPECT_EQ(QApplication::focusWidget(), Form1->Button1->Peer().widget.data());
 }
 
+TEST_F(MainWindowTest, EnterOrSpaceOnTheFocusedButtonPressesIt) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(int(key));
+        BoxAnswerer answer("No");
+        // Focus starts there (FocusStartsOnExit); the offscreen platform gives it back to no one
+        // after a box, so the keys go to the button itself.
+        QWidget* focused = Form1->Button1->Peer().widget;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(focused, &press);
+        QApplication::sendEvent(focused, &release);
+        Application->ProcessMessages();
+        ASSERT_EQ(answer.count(), 1);
+        EXPECT_EQ(answer.box().caption, "Confirm");
+    }
+}
+
+TEST_F(MainWindowTest, TabRunsExitModelsTasksHelp) {
+    QWidget* w = Form1->Button1->Peer().widget;
+    EXPECT_EQ(w->nextInFocusChain(), Form1->Button2->Peer().widget.data());
+    EXPECT_EQ(Form1->Button2->Peer().widget->nextInFocusChain(),
+              Form1->Button3->Peer().widget.data());
+    EXPECT_EQ(Form1->Button3->Peer().widget->nextInFocusChain(),
+              Form1->Button4->Peer().widget.data());
+}
+
 TEST_F(MainWindowTest, ModelsAndTasksShowOneWindowAndHideTheOther) {
     struct Command {
         const char* name;
