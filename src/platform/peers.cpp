@@ -222,11 +222,8 @@ class FormWindow : public QWidget {
         if (!peer_.focusedOnce) {
             peer_.focusedOnce = true;
             // The first control in tab order gets the focus when the form first becomes active.
-            QWidget* first = nextInFocusChain();
-            for (QWidget* w = first; w && w != this; w = w->nextInFocusChain()) {
-                if (w->isWindow() || w->window() != this)
-                    continue;
-                if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) {
+            for (QWidget* w : peer_.tabOrder) {
+                if (w->isVisibleTo(this) && w->isEnabled()) {
                     w->setFocus(Qt::TabFocusReason);
                     break;
                 }

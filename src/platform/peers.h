@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
+#include <vector>
 
 #include "controls.h"
 #include "forms.h"
@@ -33,6 +34,7 @@ struct FormPeer {
     QPoint scroll;  // how far the client is scrolled
     bool shownOnce = false;
     bool focusedOnce = false;
+    std::vector<QWidget*> tabOrder;  // focusable controls, first to last
 
     // Client-area size the layout asks for (outer size less the classic frame).
     QSize DesignClientSize() const;
