@@ -516,8 +516,11 @@ ControlPeer::ControlPeer(TControl& c, const ControlProps& props) : control(c) {
     widget->setFont(ToQFont(c.Font()));
     if (props.Kind == ControlKind::Button || props.Kind == ControlKind::Edit) {
         QPalette pal = widget->palette();
-        pal.setColor(props.Kind == ControlKind::Button ? QPalette::ButtonText : QPalette::Text,
-                     TextColor(c.Font()));
+        // The font colour of an enabled control; a disabled one keeps the greyed look.
+        const QPalette::ColorRole role =
+            props.Kind == ControlKind::Button ? QPalette::ButtonText : QPalette::Text;
+        pal.setColor(QPalette::Active, role, TextColor(c.Font()));
+        pal.setColor(QPalette::Inactive, role, TextColor(c.Font()));
         widget->setPalette(pal);
     }
     if (props.Cursor == crHandPoint)
