@@ -70,6 +70,7 @@ class MessageBoxDialog : public QDialog {
 
   private:
     void Centre();
+    QSize centredFrame_;
     QPushButton* cancel_ = nullptr;
     std::vector<std::pair<QChar, QPushButton*>> accessKeys_;
 };
@@ -189,9 +190,9 @@ void MessageBoxDialog::Centre() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // Before the first showing the frame is not known yet; once shown, the frame is centred.
     const QRect s = screen->geometry();
     const QSize outer = frameGeometry().size();
+    centredFrame_ = outer;
     move(s.x() + (s.width() - outer.width()) / 2, s.y() + (s.height() - outer.height()) / 2);
 }
 
@@ -201,6 +202,11 @@ void MessageBoxDialog::showEvent(QShowEvent* e) {
 }
 
 bool MessageBoxDialog::event(QEvent* e) {
+    // The window manager's frame arrives after the showing; centre again when its size changes
+    // (a user's drag keeps the size, so it is left alone).
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && isVisible() &&
+        frameGeometry().size() != centredFrame_)
+        Centre();
     // A box has no help: F1 stops here.
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
         e->accept();
