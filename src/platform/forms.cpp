@@ -142,6 +142,7 @@ void TForm::FinishLayout() {
     CollectTabOrder(children_, order);
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    peer_->tabOrder = order;
     // Painted controls' proxies lie under every windowed control.
     for (TControl* c : all_)
         if (!c->Peer().Windowed())

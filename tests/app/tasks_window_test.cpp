@@ -2,7 +2,9 @@
 // hiding by the close box or by the main window's "Модели".
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 #include <functional>
 #include <ostream>
@@ -48,6 +50,14 @@ void PressCloseBox() {
     ASSERT_NE(tasks, nullptr);
     tasks->close();
     Application->ProcessMessages();
+}
+
+QWidget* TasksTopLevel() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowTitle() == QString::fromUtf8("Задания"))
+            return w;
+    }
+    return nullptr;
 }
 
 // Every control's own state, to show that something left the controls alone.
@@ -116,6 +126,14 @@ TEST_F(TasksWindow, EveryHandlerLeavesOneSectionOrTheFirstScreen) {
             run(second);
         }
     }
+}
+
+TEST_F(TasksWindow, FirstActivationFocusesExitButtonFirstInTabOrder) {
+    Application->ProcessMessages();
+    QWidget* tasks = TasksTopLevel();
+    ASSERT_NE(tasks, nullptr);
+    ASSERT_NE(tasks->focusWidget(), nullptr);
+    EXPECT_EQ(tasks->focusWidget()->objectName().toStdString(), "Button1");
 }
 
 TEST_F(TasksWindow, OpeningSectionsMenuWithoutChoiceShowsBareTitleOverThePhoto) {
