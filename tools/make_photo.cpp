@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <numeric>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -111,7 +111,7 @@ enum class Material {
 enum class Shape { Box, Sphere, Cylinder };
 
 // Face bits for the goods side of a shelf or the glass side of a counter.
-constexpr unsigned kMinusX = 1, kPlusX = 2, kMinusZ = 16, kPlusZ = 32;
+constexpr unsigned kMinusX = 1, kPlusX = 2, kMinusZ = 16;
 
 struct Object {
     Shape shape;
@@ -180,13 +180,13 @@ class Scene {
     void Build();
     void AddShopper(double x, double z, double floorY, Vec coat, Vec trousers, double height,
                     int hair);
-    void AddRailing(Vec lo, Vec hi);
+    void AddRailing(Vec lo, Vec hi, std::initializer_list<double> posts);
 
     static bool IntersectOne(const Object& o, Vec org, Vec dir, Hit& h);
     static bool RailingSolid(const Object& o, Vec p);
 
-    Vec Albedo(const Object& o, const Hit& h, Vec dir, Vec& emission, double& gloss) const;
-    Vec Goods(const Object& o, double u, double v, double height, Vec& emission) const;
+    Vec Albedo(const Object& o, const Hit& h, Vec& emission, double& gloss) const;
+    Vec Goods(const Object& o, double u, double v, double height) const;
     Vec Showcase(const Object& o, double u, double v, double height) const;
     double AmbientAt(Vec p, Vec n) const;
     Vec Shade(const Hit& h, Vec dir, int depth, std::uint32_t sample) const;
@@ -310,9 +310,10 @@ bool Scene::RailingSolid(const Object& o, Vec p) {
     return f < 0.36;
 }
 
-void Scene::AddRailing(Vec lo, Vec hi) {
+// `posts` are positions along the railing, where the columns below stand.
+void Scene::AddRailing(Vec lo, Vec hi, std::initializer_list<double> posts) {
     Box(lo, hi, Material::Railing, Rgb(226, 212, 170));
-    // A wooden handrail on top, and posts wherever a column stands below.
+    // A wooden handrail on top, and a newel post over each column.
     bool alongX = (hi.x - lo.x) > (hi.z - lo.z);
     Vec rlo = lo, rhi = hi;
     rlo.y = hi.y;
@@ -320,11 +321,7 @@ void Scene::AddRailing(Vec lo, Vec hi) {
     (alongX ? rlo.z : rlo.x) -= 0.06;
     (alongX ? rhi.z : rhi.x) += 0.06;
     Box(rlo, rhi, Material::Wood, Rgb(96, 48, 24));
-    const double posts[] = {-5.0, -1.8, 1.8, 5.0, 1.5, 7.0, 13.0};
     for (double at : posts) {
-        double from = alongX ? lo.x : lo.z, to = alongX ? hi.x : hi.z;
-        if (at < from || at > to || (alongX != (at == -1.8 || at == 1.8 || std::fabs(at) == 5.0)))
-            continue;
         Vec plo = rlo, phi = rhi;
         plo.y = lo.y;
         phi.y = hi.y + 0.14;
@@ -383,9 +380,9 @@ void Scene::Build() {
     Box({-7, gallery, -4}, {-5, galleryTop, 13}, Material::Fascia, cream);
     Box({5, gallery, -4}, {7, galleryTop, 13}, Material::Fascia, cream);
     // Railings along the gallery edges.
-    AddRailing({-5, galleryTop, 13}, {5, galleryTop + 0.95, 13.03});
-    AddRailing({-5.03, galleryTop, -4}, {-5, galleryTop + 0.95, 13});
-    AddRailing({5, galleryTop, -4}, {5.03, galleryTop + 0.95, 13});
+    AddRailing({-5, galleryTop, 13}, {5, galleryTop + 0.95, 13.03}, {-5.0, -1.8, 1.8, 5.0});
+    AddRailing({-5.03, galleryTop, -4}, {-5, galleryTop + 0.95, 13}, {1.5, 7.0, 13.0});
+    AddRailing({5, galleryTop, -4}, {5.03, galleryTop + 0.95, 13}, {1.5, 7.0, 13.0});
 
     // Columns carrying the gallery.
     for (double z : {1.5, 7.0, 13.0}) {
@@ -477,8 +474,7 @@ void Scene::Build() {
 }
 
 // The goods on one face of a shelf unit. u runs along the face, v up from its foot.
-Vec Scene::Goods(const Object& o, double u, double v, double height, Vec& emission) const {
-    (void)emission;
+Vec Scene::Goods(const Object& o, double u, double v, double height) const {
     const Vec upright = Rgb(168, 168, 160);
     const Vec back = Rgb(52, 40, 30);
     const double plinth = 0.16;
@@ -625,8 +621,7 @@ Vec Scene::Showcase(const Object& o, double u, double v, double height) const {
     return c * 0.75 + Vec{0.5, 0.55, 0.6} * (0.35 * sheen);
 }
 
-Vec Scene::Albedo(const Object& o, const Hit& h, Vec dir, Vec& emission, double& gloss) const {
-    (void)dir;
+Vec Scene::Albedo(const Object& o, const Hit& h, Vec& emission, double& gloss) const {
     Vec p = h.point;
     emission = {0, 0, 0};
     gloss = 0;
@@ -701,7 +696,7 @@ Vec Scene::Albedo(const Object& o, const Hit& h, Vec dir, Vec& emission, double&
                 double u = (h.face < 2) ? p.z : p.x;
                 if (h.face == 4 && o.hi.x - o.lo.x < 1.5)
                     u = p.x - o.lo.x + 0.1;
-                return Goods(o, u, v, height, emission);
+                return Goods(o, u, v, height);
             }
             return o.colour;
         }
@@ -771,7 +766,7 @@ Vec Scene::Shade(const Hit& h, Vec dir, int depth, std::uint32_t sample) const {
     const Object& o = objects_[h.object];
     Vec emission;
     double gloss = 0;
-    Vec albedo = Albedo(o, h, dir, emission, gloss);
+    Vec albedo = Albedo(o, h, emission, gloss);
     Vec n = h.normal;
     Vec p = h.point + n * 1e-4;
 
