@@ -1,0 +1,222 @@
+# shellcheck shell=bash
+# Helpers for the end-to-end tests: a private X display (Xvfb) with openbox, the real program in a
+# D-Bus session of its own with accessibility on, bounded waits, input through xdotool, reading the
+# screen through AT-SPI (atspi.py) and screenshots. Every process started here is stopped on exit.
+#
+#   source lib.sh; e2e_begin "$@"    # $1: the quorvel executable
+#
+# Screenshots go to $PWD/e2e-shots/<test>-<step>.png (ctest runs in the build tree).
+
+set -u
+
+E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_TEST=$(basename "$0" .sh)
+E2E_PY=/usr/bin/python3 # python3-pyatspi belongs to the system interpreter
+E2E_SHOTS=$PWD/e2e-shots
+E2E_XPID="" E2E_WMPID="" APP_PID="" APP_RC=""
+E2E_SCREEN_W=1280 E2E_SCREEN_H=1024
+
+e2e_log() { echo "[$E2E_TEST] $*" >&2; }
+
+# Re-runs the calling script inside a fresh D-Bus session (AT-SPI needs one; the session and the
+# accessibility buses it starts end with it), then starts the display and the window manager.
+e2e_begin() {
+    if [[ -z ${QUORVEL_E2E_SESSION:-} ]]; then
+        export QUORVEL_E2E_SESSION=1
+        exec timeout -k 5 110 dbus-run-session -- bash "$0" "$@"
+    fi
+    QUORVEL=${1:?usage: $0 path-to-quorvel}
+    [[ -x $QUORVEL ]] || { echo "[$E2E_TEST] FAIL: $QUORVEL is not an executable" >&2; exit 1; }
+    local t
+    for t in Xvfb openbox xdotool xwininfo xprop import convert dbus-send; do
+        command -v "$t" >/dev/null || { echo "[$E2E_TEST] FAIL: $t is missing" >&2; exit 1; }
+    done
+    "$E2E_PY" -c 'import pyatspi' 2>/dev/null ||
+        { echo "[$E2E_TEST] FAIL: python3-pyatspi is missing" >&2; exit 1; }
+    mkdir -p "$E2E_SHOTS"
+    rm -f "$E2E_SHOTS/$E2E_TEST"-*.png
+    trap e2e_cleanup EXIT
+    trap 'exit 1' TERM INT
+    e2e_start_display
+    e2e_start_wm
+}
+
+e2e_cleanup() {
+    local p
+    for p in $APP_PID $E2E_WMPID $E2E_XPID; do
+        if kill -0 "$p" 2>/dev/null; then
+            kill "$p" 2>/dev/null
+            # Bounded: a process that ignores TERM gets KILL after two seconds.
+            for _ in $(seq 20); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+            kill -9 "$p" 2>/dev/null
+        fi
+        wait "$p" 2>/dev/null
+    done
+    return 0
+}
+
+# Fails the test with a message, leaving a screenshot and the accessible tree behind for diagnosis.
+e2e_fail() {
+    echo "[$E2E_TEST] FAIL: $*" >&2
+    if [[ -n ${DISPLAY:-} ]] && kill -0 "$E2E_XPID" 2>/dev/null; then
+        import -window root "$E2E_SHOTS/$E2E_TEST-failure.png" 2>/dev/null &&
+            echo "[$E2E_TEST] screen at failure: $E2E_SHOTS/$E2E_TEST-failure.png" >&2
+        timeout 10 "$E2E_PY" "$E2E_HERE/atspi.py" tree >"$E2E_SHOTS/$E2E_TEST-failure-tree.txt" 2>&1
+    fi
+    exit 1
+}
+
+e2e_start_display() {
+    local d
+    # Numbers well above the usual ones; skip every display that is taken, and retry if another
+    # test run takes ours in between.
+    for d in $(seq 120 199); do
+        [[ -e /tmp/.X$d-lock || -e /tmp/.X11-unix/X$d ]] && continue
+        Xvfb ":$d" -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp >/dev/null 2>&1 &
+        E2E_XPID=$!
+        for _ in $(seq 50); do
+            [[ -e /tmp/.X11-unix/X$d ]] && break
+            kill -0 "$E2E_XPID" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$E2E_XPID" 2>/dev/null && [[ -e /tmp/.X11-unix/X$d ]]; then
+            export DISPLAY=:$d
+            timeout 5 xprop -root >/dev/null 2>&1 && return 0
+        fi
+        kill "$E2E_XPID" 2>/dev/null
+        wait "$E2E_XPID" 2>/dev/null
+        E2E_XPID=""
+    done
+    e2e_fail "could not start Xvfb on any display :120 to :199"
+}
+
+e2e_start_wm() {
+    openbox >"$E2E_SHOTS/$E2E_TEST-openbox.log" 2>&1 &
+    E2E_WMPID=$!
+    # openbox announces itself on the root window once it manages the screen.
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$E2E_WMPID" 2>/dev/null || break
+        sleep 0.1
+    done
+    e2e_fail "openbox did not start"
+}
+
+# Starts the program with accessibility on and waits for its main window; APP_PID is its pid.
+e2e_start_program() {
+    # Qt joins AT-SPI only if the accessibility bus is there when it starts: start it first.
+    timeout 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null || e2e_fail "the AT-SPI bus did not start"
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$QUORVEL" >"$E2E_SHOTS/$E2E_TEST-program.log" 2>&1 &
+    APP_PID=$!
+    MAIN_WID=$(e2e_window Quorvel) || e2e_fail "the main window did not appear"
+    e2e_atspi --window Quorvel --timeout 10 wait "Выход" ||
+        e2e_fail "the main window does not show on AT-SPI"
+}
+
+# Prints the id of the visible top-level window titled exactly $1 (waits up to $2 seconds, 10).
+e2e_window() {
+    local ids
+    ids=$(timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null) || return 1
+    echo "$ids" | head -n 1
+}
+
+# Waits until no visible top-level window is titled exactly $1.
+e2e_window_gone() {
+    for _ in $(seq "$((${2:-10} * 10))"); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Prints "x y" of the window manager's frame around window $1: the client's absolute position
+# less its offset inside the frame, both from xwininfo.
+e2e_frame_origin() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ {ax=$NF} /Absolute upper-left Y/ {ay=$NF}
+        /Relative upper-left X/ {rx=$NF} /Relative upper-left Y/ {ry=$NF}
+        END {print ax-rx, ay-ry}'
+}
+
+# Prints "x y w h" of window $1's own area (inside the decorations), from xwininfo.
+e2e_window_rect() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+e2e_atspi() { timeout 30 "$E2E_PY" "$E2E_HERE/atspi.py" "$@"; }
+
+# Clicks the middle of the showing accessible that atspi.py finds with the given arguments.
+e2e_click_acc() {
+    local at
+    at=$(e2e_atspi center "$@") || e2e_fail "nothing to click: $*"
+    # shellcheck disable=SC2086
+    e2e_click $at
+}
+
+e2e_click() {
+    xdotool mousemove --sync "$1" "$2" click 1
+    sleep 0.2
+}
+
+e2e_key() {
+    xdotool key "$@"
+    sleep 0.2
+}
+
+# Opens menu $2 on the menu bar of window $1 and chooses its item $3, both with the mouse.
+e2e_menu() {
+    e2e_click_acc --window "$1" --role "menu item" "$2"
+    e2e_atspi --role "menu item" --timeout 5 wait "$3" || e2e_fail "menu item $3 did not drop down"
+    e2e_click_acc --role "menu item" "$3"
+}
+
+# Takes a screenshot of the whole screen as step $1; prints its path.
+e2e_shot() {
+    local f=$E2E_SHOTS/$E2E_TEST-$1.png
+    sleep 0.3 # let the last repaint reach the screen
+    import -window root "$f" || e2e_fail "screenshot $1 failed"
+    echo "$f"
+}
+
+# Prints "r,g,b" of pixel ($2, $3) of image $1.
+e2e_pixel() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | awk 'NR == 2 {
+        s = $2; gsub(/[()]/, "", s); split(s, c, ","); print int(c[1]) "," int(c[2]) "," int(c[3]) }'
+}
+
+# Counts the pixels of colour "r,g,b" $6 in the rectangle x $2, y $3, width $4, height $5 of image $1.
+e2e_count_colour() {
+    local hex
+    hex=$(echo "$6" | awk -F, '{printf "#%02X%02X%02X", $1, $2, $3}')
+    convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- | grep -c "$hex"
+}
+
+e2e_expect_eq() { # actual expected what
+    [[ $1 == "$2" ]] || e2e_fail "$3: got '$1', expected '$2'"
+}
+
+e2e_expect_pixel() { # image x y "r,g,b" what
+    local got
+    got=$(e2e_pixel "$1" "$2" "$3")
+    [[ $got == "$4" ]] || e2e_fail "$5: pixel ($2, $3) is $got, expected $4"
+}
+
+e2e_alive() { kill -0 "$APP_PID" 2>/dev/null; }
+
+# Waits up to $1 seconds for the program to end and sets APP_RC to its exit code (not in a
+# subshell: only this shell can wait for its child).
+e2e_wait_exit() {
+    for _ in $(seq "$(($1 * 10))"); do
+        if ! e2e_alive; then
+            APP_RC=0
+            wait "$APP_PID" || APP_RC=$?
+            APP_PID=""
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
