@@ -25,6 +25,8 @@ Options:
   --role ROLE          role name as AT-SPI spells it: "push button", "label", "text", ...
   --prefix             NAME is a prefix of the accessible name
   --any                also match controls that do not show
+  --contains X,Y       only accessibles whose extents hold this screen point (tells apart
+                       controls of the same caption)
   --timeout SECONDS    for wait and gone, and for the first match of every other command
 """
 
@@ -81,6 +83,11 @@ def matches(args):
                     continue
                 if not args.any and not showing(acc):
                     continue
+                if args.contains is not None:
+                    x, y, w, h = extents(acc)
+                    px, py = args.contains
+                    if not (x <= px < x + w and y <= py < y + h):
+                        continue
                 found.append(acc)
             except Exception:
                 # The tree changes while we read it (a window closing); skip what went away.
@@ -146,6 +153,7 @@ def main():
     ap.add_argument("--role")
     ap.add_argument("--prefix", action="store_true")
     ap.add_argument("--any", action="store_true")
+    ap.add_argument("--contains", type=lambda v: tuple(int(n) for n in v.split(",")))
     ap.add_argument("--timeout", type=float, default=5.0)
     ap.add_argument("command")
     ap.add_argument("name", nargs="?")

@@ -34,7 +34,7 @@ e2e_begin() {
     "$E2E_PY" -c 'import pyatspi' 2>/dev/null ||
         { echo "[$E2E_TEST] FAIL: python3-pyatspi is missing" >&2; exit 1; }
     mkdir -p "$E2E_SHOTS"
-    rm -f "$E2E_SHOTS/$E2E_TEST"-*.png
+    rm -f "$E2E_SHOTS/$E2E_TEST"-*
     trap e2e_cleanup EXIT
     trap 'exit 1' TERM INT
     e2e_start_display
@@ -219,4 +219,29 @@ e2e_wait_exit() {
         sleep 0.1
     done
     return 1
+}
+
+# Sets CX, CY to the screen position of the client area's top-left corner of window $1, found
+# from its push button $2, which stands at client ($3, $4).
+e2e_client_origin() {
+    local x y
+    read -r x y _ _ < <(e2e_atspi --window "$1" --role "push button" extents "$2") ||
+        e2e_fail "no button \"$2\" showing in window \"$1\""
+    CX=$((x - $3)) CY=$((y - $4))
+}
+
+# Counts the pixels of image $1 in the rectangle "x y w h" $2 that are not of colour "r,g,b" $3,
+# leaving out the rectangles "x y w h" that follow (all in image coordinates).
+e2e_count_other() {
+    local img=$1 colour="rgb($3)" x y w h draws=()
+    read -r x y w h <<<"$2"
+    shift 3
+    local r rx ry rw rh
+    for r in "$@"; do
+        read -r rx ry rw rh <<<"$r"
+        draws+=(-draw "rectangle $((rx - x)),$((ry - y)) $((rx - x + rw - 1)),$((ry - y + rh - 1))")
+    done
+    convert "$img" -crop "${w}x${h}+$x+$y" +repage -fill "$colour" "${draws[@]}" \
+        -fill black +opaque "$colour" -fill white -opaque "$colour" \
+        -format "%[fx:round(w*h*(1-mean))]" info:
 }
