@@ -25,8 +25,9 @@ Options:
   --role ROLE          role name as AT-SPI spells it: "push button", "label", "text", ...
   --prefix             NAME is a prefix of the accessible name
   --any                also match controls that do not show
-  --contains X,Y       only accessibles whose extents hold this screen point (tells apart
-                       controls of the same caption)
+  --contains X,Y       only accessibles whose extents hold this screen point, the smallest
+                       first (tells apart controls of the same caption; finds the panel inside
+                       a group box)
   --timeout SECONDS    for wait and gone, and for the first match of every other command
 """
 
@@ -92,6 +93,8 @@ def matches(args):
             except Exception:
                 # The tree changes while we read it (a window closing); skip what went away.
                 continue
+    if args.contains is not None:
+        found.sort(key=lambda a: extents(a)[2] * extents(a)[3])
     return found
 
 

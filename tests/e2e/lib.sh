@@ -189,9 +189,9 @@ e2e_pixel() {
 
 # Counts the pixels of colour "r,g,b" $6 in the rectangle x $2, y $3, width $4, height $5 of image $1.
 e2e_count_colour() {
-    local hex
-    hex=$(echo "$6" | awk -F, '{printf "#%02X%02X%02X", $1, $2, $3}')
-    convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- | grep -c "$hex"
+    local colour="rgb($6)"
+    convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$colour" \
+        -fill white -opaque "$colour" -format "%[fx:round(w*h*mean)]" info:
 }
 
 e2e_expect_eq() { # actual expected what
