@@ -1,7 +1,8 @@
 # The two commands of the README: `make run` and `make test`. Each installs what is missing first.
 PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libgtest-dev \
             libbenchmark-dev fonts-liberation2 xvfb openbox xdotool imagemagick x11-utils \
-            dbus dbus-x11 at-spi2-core python3 python3-pyatspi clang libclang-rt-14-dev locales
+            dbus dbus-x11 at-spi2-core python3 python3-pyatspi clang libclang-rt-14-dev locales \
+            appstream desktop-file-utils dpkg-dev file
 JOBS ?= $(shell nproc)
 BUILD := build/default
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -54,3 +55,14 @@ format:
 
 clean:
 	rm -rf build
+
+# The Debian package, built for /usr (where its help viewer looks), and the check that installs it.
+.PHONY: package package-check
+package: deps
+	cmake -S . -B build/deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF >/dev/null
+	cmake --build build/deb -j $(JOBS)
+	cd build/deb && cpack -G DEB
+
+package-check: deps
+	.ci/package-check
