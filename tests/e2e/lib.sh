@@ -18,12 +18,20 @@ E2E_SCREEN_W=1280 E2E_SCREEN_H=1024
 
 e2e_log() { echo "[$E2E_TEST] $*" >&2; }
 
-# Re-runs the calling script inside a fresh D-Bus session (AT-SPI needs one; the session and the
-# accessibility buses it starts end with it), then starts the display and the window manager.
+# Runs the calling script again inside a fresh D-Bus session (AT-SPI needs one; the session and
+# the accessibility buses it starts end with it), then starts the display and the window manager.
 e2e_begin() {
     if [[ -z ${QUORVEL_E2E_SESSION:-} ]]; then
         export QUORVEL_E2E_SESSION=1
-        exec timeout -k 5 110 dbus-run-session -- bash "$0" "$@"
+        # A runtime directory of our own: the accessibility bus puts its socket there, and with
+        # none it would share one path under ~/.cache with every other session on the machine.
+        XDG_RUNTIME_DIR=$(mktemp -d /tmp/quorvel-e2e.XXXXXX) || exit 1
+        export XDG_RUNTIME_DIR
+        local rc=0
+        timeout -k 5 110 dbus-run-session -- bash "$0" "$@" || rc=$?
+        rm -rf "$XDG_RUNTIME_DIR"
+        ((rc != 124)) || echo "[$E2E_TEST] FAIL: timed out" >&2
+        exit "$rc"
     fi
     QUORVEL=${1:?usage: $0 path-to-quorvel}
     [[ -x $QUORVEL ]] || { echo "[$E2E_TEST] FAIL: $QUORVEL is not an executable" >&2; exit 1; }
