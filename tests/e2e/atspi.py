@@ -28,6 +28,8 @@ Options:
   --contains X,Y       only accessibles whose extents hold this screen point, the smallest
                        first (tells apart controls of the same caption; finds the panel inside
                        a group box)
+  --state WORD         only accessibles in this state (a word as "states" prints); repeatable
+  --not-state WORD     only accessibles not in this state; repeatable
   --timeout SECONDS    for wait and gone, and for the first match of every other command
 """
 
@@ -84,6 +86,12 @@ def matches(args):
                     continue
                 if not args.any and not showing(acc):
                     continue
+                if args.state or args.not_state:
+                    words = state_words(acc)
+                    if any(w not in words for w in args.state):
+                        continue
+                    if any(w in words for w in args.not_state):
+                        continue
                 if args.contains is not None:
                     x, y, w, h = extents(acc)
                     px, py = args.contains
@@ -156,6 +164,8 @@ def main():
     ap.add_argument("--role")
     ap.add_argument("--prefix", action="store_true")
     ap.add_argument("--any", action="store_true")
+    ap.add_argument("--state", action="append", default=[], choices=STATE_WORDS.values())
+    ap.add_argument("--not-state", action="append", default=[], choices=STATE_WORDS.values())
     ap.add_argument("--contains", type=lambda v: tuple(int(n) for n in v.split(",")))
     ap.add_argument("--timeout", type=float, default=5.0)
     ap.add_argument("command")

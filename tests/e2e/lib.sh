@@ -253,3 +253,26 @@ e2e_count_other() {
         -fill black +opaque "$colour" -fill white -opaque "$colour" \
         -format "%[fx:round(w*h*(1-mean))]" info:
 }
+
+# Waits until the showing button $2 of window $1 is "enabled" or "disabled" ($3); $4 says when,
+# for the message; further arguments go to atspi.py (e.g. --contains X,Y).
+e2e_expect_button() {
+    local window=$1 name=$2 want=$3 when=$4 filter
+    shift 4
+    [[ $want == enabled ]] && filter=(--state enabled) || filter=(--not-state enabled)
+    e2e_atspi --window "$window" --role "push button" "${filter[@]}" "$@" wait "$name" ||
+        e2e_fail "\"$name\" is not $want $when"
+}
+
+# Runs the command (its output compared with $1) until it prints $1, for up to $2 seconds; fails
+# with $3 and the last output otherwise.
+e2e_expect_output() {
+    local want=$1 secs=$2 what=$3 got=""
+    shift 3
+    for _ in $(seq "$((secs * 5))"); do
+        got=$("$@")
+        [[ $got == "$want" ]] && return 0
+        sleep 0.2
+    done
+    e2e_fail "$what: got '$got', expected '$want'"
+}

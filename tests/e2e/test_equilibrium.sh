@@ -14,9 +14,8 @@ BLUE=0,0,255
 
 at() { echo "$((CX + $1)),$((CY + $2))"; }
 button() { e2e_click_acc --window "$W" --role "push button" "$@"; }
-enabled() { e2e_atspi --window "$W" --role "push button" states "$1" | grep -qw enabled; }
-expect_enabled() { enabled "$1" || e2e_fail "\"$1\" is not enabled $2"; }
-expect_disabled() { ! enabled "$1" || e2e_fail "\"$1\" is enabled $2"; }
+expect_enabled() { e2e_expect_button "$W" "$1" enabled "$2"; }
+expect_disabled() { e2e_expect_button "$W" "$1" disabled "$2"; }
 # Names of the panels at a client point: the status panel, the equilibrium and outcome panels.
 panel_at() { e2e_atspi --window "$W" --contains "$(at "$1" "$2")" name; }
 STATUS="560 204" EQUILIBRIUM="400 96" OUTCOME="400 144"
@@ -54,7 +53,7 @@ for b in "График спроса" "График предложения" "Сп
     "Предложение выросло" "Предложение уменьшилось"; do
     expect_disabled "$b" "when the lesson is chosen"
 done
-e2e_expect_eq "$(panel_at $EQUILIBRIUM)" "" "equilibrium panel when chosen"
+e2e_expect_output "" 5 "equilibrium panel when chosen" panel_at $EQUILIBRIUM
 e2e_shot chosen >/dev/null
 
 # 2. "Сетка" (Button23 at client 160, 16).
@@ -71,7 +70,7 @@ shot=$(e2e_shot grid)
 button "График спроса"
 expect_panel "$STATUS" "Равновесие спроса и предложения" "after \"График спроса\""
 expect_enabled "График предложения" "after \"График спроса\""
-e2e_expect_eq "$(panel_at $EQUILIBRIUM)" "" "equilibrium panel after \"График спроса\""
+e2e_expect_output "" 5 "equilibrium panel after \"График спроса\"" panel_at $EQUILIBRIUM
 
 # 4. "График предложения": the base equilibrium, the four shifts usable.
 button "График предложения"
@@ -115,8 +114,8 @@ e2e_shot refused >/dev/null
 e2e_click_acc --window Quorvel --window-role dialog --role "push button" OK
 e2e_atspi --window Quorvel --window-role dialog gone "$refusal" || e2e_fail "OK did not close the refusal"
 expect_enabled "Спрос понизился" "after its refusal"
-e2e_expect_eq "$(panel_at $OUTCOME)" \
-    "Равновесная цена увеличилась (до 40 руб.), кол-во товара не изменилось" "outcome panel after the refusal"
+e2e_expect_output "Равновесная цена увеличилась (до 40 руб.), кол-во товара не изменилось" 2 \
+    "outcome panel after the refusal" panel_at $OUTCOME
 shot=$(e2e_shot after-refusal)
 # Nothing drawn by the refused shift, and the box closing over the chart took nothing away.
 e2e_expect_eq "$(count_in "$shot" $BLUE "$CHART")" 0 "blue pixels on the chart after the refusal"
@@ -131,9 +130,9 @@ for b in "График спроса" "График предложения" "Сп
     expect_disabled "$b" "after \"Сброс\""
 done
 expect_enabled "Сетка" "after \"Сброс\""
-e2e_expect_eq "$(panel_at $EQUILIBRIUM)" "" "equilibrium panel after \"Сброс\""
-e2e_expect_eq "$(panel_at $OUTCOME)" "" "outcome panel after \"Сброс\""
-e2e_expect_eq "$(panel_at $STATUS)" "" "status panel after \"Сброс\""
+e2e_expect_output "" 5 "equilibrium panel after \"Сброс\"" panel_at $EQUILIBRIUM
+e2e_expect_output "" 5 "outcome panel after \"Сброс\"" panel_at $OUTCOME
+e2e_expect_output "" 5 "status panel after \"Сброс\"" panel_at $STATUS
 shot=$(e2e_shot reset)
 read -r x y w h <<<"$CHART"
 e2e_expect_eq "$(e2e_count_other "$shot" "$((CX + x)) $((CY + y)) $w $h" $WINDOW_COLOUR)" 0 \

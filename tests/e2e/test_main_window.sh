@@ -22,7 +22,7 @@ expect_confirmation() {
     yes=$(e2e_atspi --window Confirm --role "push button" extents Yes) || e2e_fail "no Yes button"
     no=$(e2e_atspi --window Confirm --role "push button" extents No) || e2e_fail "no No button"
     ((${yes%% *} < ${no%% *})) || e2e_fail "Yes ($yes) is not left of No ($no)"
-    e2e_atspi --window Confirm --role "push button" states Yes | grep -qw default ||
+    e2e_atspi --window Confirm --role "push button" --state default wait Yes ||
         e2e_fail "Yes is not the default button"
 }
 
@@ -34,7 +34,7 @@ expect_still_running() {
 }
 
 expect_focus_on_exit() {
-    e2e_atspi --window Quorvel --role "push button" states "Выход" | grep -qw focused ||
+    e2e_atspi --window Quorvel --role "push button" --state focused wait "Выход" ||
         e2e_fail "the focus is not on \"Выход\" $1"
 }
 

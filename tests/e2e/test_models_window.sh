@@ -53,8 +53,7 @@ e2e_expect_eq "$others" 0 "pixels of the start screen that are neither window co
 e2e_menu "$W" "Примеры моделей" "I. Спрос"
 e2e_atspi --window "$W" --role label wait " Начало >" || e2e_fail "\"I. Спрос\" did not show the start hint"
 e2e_atspi --window "$W" gone "$prompt" || e2e_fail "the choice prompt still shows in the demand lesson"
-e2e_atspi --window "$W" --role "push button" states "Спрос при сложившемся уровне цен" |
-    grep -qw enabled && e2e_fail "the demand line button is enabled before the grid"
+e2e_expect_button "$W" "Спрос при сложившемся уровне цен" disabled "before the grid"
 shot=$(e2e_shot demand-chosen)
 e2e_expect_pixel "$shot" $((CX + 600)) $((CY + 300)) $WINDOW_COLOUR "photograph wiped at client (600, 300)"
 e2e_expect_pixel "$shot" $((CX + 48 + 8)) $((CY + 248 + 8)) 255,0,0 "red colour key at client (56, 256)"
@@ -70,8 +69,7 @@ for p in "360 300" "360 248" "500 460" "754 460"; do
 done
 
 line_button="Спрос при сложившемся уровне цен"
-e2e_atspi --window "$W" --role "push button" states "$line_button" | grep -qw enabled ||
-    e2e_fail "\"Сетка\" did not enable \"$line_button\""
+e2e_expect_button "$W" "$line_button" enabled "after the grid"
 e2e_click_acc --window "$W" --role "push button" "$line_button"
 e2e_atspi --window "$W" wait "График спроса" || e2e_fail "the status panel does not read \"График спроса\""
 shot=$(e2e_shot demand-line)
@@ -82,12 +80,12 @@ e2e_expect_pixel "$shot" $((CX + 395)) $((CY + 260)) $BLACK "start of the demand
 
 # Price calculator: click into the price field (client 224, 88), type 30, press its "составляет".
 price_field=$(at 244 98)
-e2e_atspi --window "$W" --role text --contains "$price_field" states | grep -qw enabled ||
+e2e_atspi --window "$W" --role text --contains "$price_field" --state enabled wait ||
     e2e_fail "the price field is not enabled after the demand line"
 e2e_click ${price_field/,/ }
 xdotool type --delay 50 30
 sleep 0.2
-e2e_expect_eq "$(e2e_atspi --window "$W" --role text --contains "$price_field" text)" 30 "price field text"
+e2e_expect_output 30 5 "price field text" e2e_atspi --window "$W" --role text --contains "$price_field" text
 e2e_click_acc --window "$W" --role "push button" --contains "$(at 90 140)" "составляет"
 e2e_atspi --window "$W" --contains "$(at 220 140)" wait "50" ||
     e2e_fail "the quantity panel does not read 50 for the price 30"
