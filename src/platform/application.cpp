@@ -122,8 +122,11 @@ int TApplication::Run() {
         return 0;
     mainForm_->SetVisible(true);
     ProcessPaint();
-    if (!terminated_)
+    if (!terminated_) {
+        running_ = true;
         QApplication::exec();
+        running_ = false;
+    }
     return 0;
 }
 
