@@ -24,6 +24,8 @@ expect_confirmation() {
     ((${yes%% *} < ${no%% *})) || e2e_fail "Yes ($yes) is not left of No ($no)"
     e2e_atspi --window Confirm --role "push button" --state default wait Yes ||
         e2e_fail "Yes is not the default button"
+    e2e_atspi --window Confirm --role "push button" --not-state default wait No ||
+        e2e_fail "No is marked as a default button"
 }
 
 expect_still_running() {
