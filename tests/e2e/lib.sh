@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # globals here are read by the tests that source this
 # Helpers for the end-to-end tests: a private X display (Xvfb) with openbox, the real program in a
 # D-Bus session of its own with accessibility on, bounded waits, input through xdotool, reading the
 # screen through AT-SPI (atspi.py) and screenshots. Every process started here is stopped on exit.
@@ -13,7 +13,9 @@ E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_TEST=$(basename "$0" .sh)
 E2E_PY=/usr/bin/python3 # python3-pyatspi belongs to the system interpreter
 E2E_SHOTS=$PWD/e2e-shots
-E2E_XPID="" E2E_WMPID="" APP_PID="" APP_RC=""
+E2E_XPID="" E2E_WMPID=""
+# Set for the tests: the program's pid, its exit code, its main window's id, and a client origin.
+APP_PID="" APP_RC="" MAIN_WID="" CX="" CY=""
 E2E_SCREEN_W=1280 E2E_SCREEN_H=1024
 
 e2e_log() { echo "[$E2E_TEST] $*" >&2; }

@@ -17,13 +17,13 @@ button() { e2e_click_acc --window "$W" --role "push button" "$@"; }
 expect_enabled() { e2e_expect_button "$W" "$1" enabled "$2"; }
 expect_disabled() { e2e_expect_button "$W" "$1" disabled "$2"; }
 # Names of the panels at a client point: the status panel, the equilibrium and outcome panels.
-panel_at() { e2e_atspi --window "$W" --contains "$(at "$1" "$2")" name; }
+# $1 is a client point "x y".
+panel_at() { e2e_atspi --window "$W" --contains "$(at "${1% *}" "${1#* }")" name; }
 STATUS="560 204" EQUILIBRIUM="400 96" OUTCOME="400 144"
-# Waits until the panel at client point $1 reads $2.
+# Waits until the panel at client point "x y" $1 reads $2.
 expect_panel() {
-    # shellcheck disable=SC2086
-    e2e_atspi --window "$W" --contains "$(at $1)" --timeout 5 wait "$2" ||
-        e2e_fail "panel at client ($1) reads \"$(panel_at $1)\", expected \"$2\" $3"
+    e2e_atspi --window "$W" --contains "$(at "${1% *}" "${1#* }")" --timeout 5 wait "$2" ||
+        e2e_fail "panel at client ($1) reads \"$(panel_at "$1")\", expected \"$2\" $3"
 }
 # Pixels of colour $2 in the client rectangle "x y w h" $3 of screenshot $1.
 count_in() {
@@ -53,7 +53,7 @@ for b in "График спроса" "График предложения" "Сп
     "Предложение выросло" "Предложение уменьшилось"; do
     expect_disabled "$b" "when the lesson is chosen"
 done
-e2e_expect_output "" 5 "equilibrium panel when chosen" panel_at $EQUILIBRIUM
+e2e_expect_output "" 5 "equilibrium panel when chosen" panel_at "$EQUILIBRIUM"
 e2e_shot chosen >/dev/null
 
 # 2. "Сетка" (Button23 at client 160, 16).
@@ -70,7 +70,7 @@ shot=$(e2e_shot grid)
 button "График спроса"
 expect_panel "$STATUS" "Равновесие спроса и предложения" "after \"График спроса\""
 expect_enabled "График предложения" "after \"График спроса\""
-e2e_expect_output "" 5 "equilibrium panel after \"График спроса\"" panel_at $EQUILIBRIUM
+e2e_expect_output "" 5 "equilibrium panel after \"График спроса\"" panel_at "$EQUILIBRIUM"
 
 # 4. "График предложения": the base equilibrium, the four shifts usable.
 button "График предложения"
@@ -115,7 +115,7 @@ e2e_click_acc --window Quorvel --window-role dialog --role "push button" OK
 e2e_atspi --window Quorvel --window-role dialog gone "$refusal" || e2e_fail "OK did not close the refusal"
 expect_enabled "Спрос понизился" "after its refusal"
 e2e_expect_output "Равновесная цена увеличилась (до 40 руб.), кол-во товара не изменилось" 2 \
-    "outcome panel after the refusal" panel_at $OUTCOME
+    "outcome panel after the refusal" panel_at "$OUTCOME"
 shot=$(e2e_shot after-refusal)
 # Nothing drawn by the refused shift, and the box closing over the chart took nothing away.
 e2e_expect_eq "$(count_in "$shot" $BLUE "$CHART")" 0 "blue pixels on the chart after the refusal"
@@ -130,9 +130,9 @@ for b in "График спроса" "График предложения" "Сп
     expect_disabled "$b" "after \"Сброс\""
 done
 expect_enabled "Сетка" "after \"Сброс\""
-e2e_expect_output "" 5 "equilibrium panel after \"Сброс\"" panel_at $EQUILIBRIUM
-e2e_expect_output "" 5 "outcome panel after \"Сброс\"" panel_at $OUTCOME
-e2e_expect_output "" 5 "status panel after \"Сброс\"" panel_at $STATUS
+e2e_expect_output "" 5 "equilibrium panel after \"Сброс\"" panel_at "$EQUILIBRIUM"
+e2e_expect_output "" 5 "outcome panel after \"Сброс\"" panel_at "$OUTCOME"
+e2e_expect_output "" 5 "status panel after \"Сброс\"" panel_at "$STATUS"
 shot=$(e2e_shot reset)
 read -r x y w h <<<"$CHART"
 e2e_expect_eq "$(e2e_count_other "$shot" "$((CX + x)) $((CY + y)) $w $h" $WINDOW_COLOUR)" 0 \

@@ -82,7 +82,7 @@ e2e_expect_pixel "$shot" $((CX + 395)) $((CY + 260)) $BLACK "start of the demand
 price_field=$(at 244 98)
 e2e_atspi --window "$W" --role text --contains "$price_field" --state enabled wait ||
     e2e_fail "the price field is not enabled after the demand line"
-e2e_click ${price_field/,/ }
+e2e_click "${price_field%,*}" "${price_field#*,}"
 xdotool type --delay 50 30
 sleep 0.2
 e2e_expect_output 30 5 "price field text" e2e_atspi --window "$W" --role text --contains "$price_field" text
