@@ -101,14 +101,21 @@ e2e_start_display() {
 }
 
 e2e_start_wm() {
-    openbox >"$E2E_SHOTS/$E2E_TEST-openbox.log" 2>&1 &
-    E2E_WMPID=$!
-    # openbox announces itself on the root window once it manages the screen.
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        kill -0 "$E2E_WMPID" 2>/dev/null || break
-        sleep 0.1
+    local attempt
+    for attempt in 1 2; do
+        openbox >"$E2E_SHOTS/$E2E_TEST-openbox.log" 2>&1 &
+        E2E_WMPID=$!
+        # openbox announces itself on the root window once it manages the screen.
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+            kill -0 "$E2E_WMPID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$E2E_WMPID" 2>/dev/null
+        wait "$E2E_WMPID" 2>/dev/null
+        e2e_log "openbox did not come up (attempt $attempt): $(tail -n 3 "$E2E_SHOTS/$E2E_TEST-openbox.log")"
     done
+    E2E_WMPID=""
     e2e_fail "openbox did not start"
 }
 
