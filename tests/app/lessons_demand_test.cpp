@@ -100,6 +100,32 @@ TEST_F(DemandLessonTest, ElasticLineIsGreenAndInelasticBrownAndBothStay) {
     EXPECT_EQ(f.Canvas()->Pen.Color, clBlack);
 }
 
+// Pixels of `area` in reading order.
+std::vector<TColor> Snapshot(TForm& form, const TRect& area) {
+    std::vector<TColor> pixels;
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
+            pixels.push_back(SurfacePixel(form, x, y));
+    return pixels;
+}
+
+// Pixels of `area` that differ from `before` outside every one of `boxes`.
+int ChangedOutside(TForm& form, const TRect& area, const std::vector<TColor>& before,
+                   const std::vector<TRect>& boxes) {
+    int changed = 0;
+    std::size_t i = 0;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        for (int x = area.Left; x < area.Right; ++x, ++i) {
+            bool inBox = false;
+            for (const TRect& b : boxes)
+                inBox = inBox || (x >= b.Left && x < b.Right && y >= b.Top && y < b.Bottom);
+            if (!inBox && SurfacePixel(form, x, y) != before[i])
+                ++changed;
+        }
+    }
+    return changed;
+}
+
 struct DotsCase {
     const char* name;
     TButton* TForm2::*button;
@@ -124,8 +150,15 @@ TEST_F(DemandLessonTest, MovementDrawsTheBaseDotAndFourColouredDots) {
         f.I1->Click();
         f.Button11->Click();
         f.Button4->Click();
+        const TRect around = Rect(380, 240, 740, 440);
+        const std::vector<TColor> before = Snapshot(f, around);
 
         (f.*c.button)->Click();
+
+        std::vector<TRect> boxes{Rect(557, 340, 563, 346)};
+        for (TPoint p : c.corners)
+            boxes.push_back(Rect(p.X, p.Y, p.X + 6, p.Y + 6));
+        EXPECT_EQ(ChangedOutside(f, around, before, boxes), 0) << "only the five 6 x 6 boxes";
 
         // The black dot at (557, 340)-(563, 346): its inner 4 x 4 is filled.
         EXPECT_EQ(CountPixels(f, Rect(558, 341, 562, 345), clBlack), 16);
@@ -161,6 +194,7 @@ TEST_F(DemandLessonTest, AfterTheDotsTheGridAndTheResetPaintInTheWindowColour) {
 
 TEST_F(DemandLessonTest, EachHandlerEnablesAndDisablesItsControls) {
     TForm2& f = *Form2;
+    BoxAnswerer boxes;
     auto all = [&f] {
         return std::vector<TControl*>{f.Button3,  f.Button4, f.Button5, f.Button6,
                                       f.Button7,  f.Button8, f.Button9, f.Button10,
@@ -216,6 +250,7 @@ TEST_F(DemandLessonTest, EachHandlerEnablesAndDisablesItsControls) {
             after.push_back(control->Enabled());
         EXPECT_EQ(after, before) << b->Name();
     }
+    EXPECT_FALSE(boxes.seen());
 }
 
 TEST_F(DemandLessonTest, GridAgainReopensBothPathsAndKeepsWhatTheLinePathEnabled) {
@@ -329,12 +364,13 @@ TEST_F(DemandCalculatorTest, FailuresShowTheirBoxAndKeepThePreviousResult) {
     TForm2& f = *Form2;
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(std::string("typed '") + c.typed + "'");
+        BoxAnswerer boxes;
         (f.*c.field)->SetText("30");
         (f.*c.button)->Click();
         const String previous = (f.*c.result)->Caption();
         ASSERT_FALSE(previous.empty());
+        ASSERT_FALSE(boxes.seen());
 
-        BoxAnswerer boxes;
         (f.*c.field)->SetText(c.typed);
         (f.*c.button)->Click();
         ASSERT_EQ(boxes.count(), 1);

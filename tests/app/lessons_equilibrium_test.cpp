@@ -72,6 +72,25 @@ class EquilibriumTest : public ::testing::Test {
         return true;
     }
 
+    // The box of `text` at (x, y) holds exactly what the canvas draws for that text on a clean
+    // part of the surface (drawn there for reference, then wiped).
+    void ExpectText(int x, int y, const String& text) const {
+        TForm2& f = *Form2;
+        const TRect box = TextBox(x, y, text);
+        const int w = box.Right - box.Left;
+        const TRect reference = Rect(10, 520, 10 + w, 520 + lineHeight);
+        ASSERT_EQ(Ink(f, reference), 0);
+        f.Canvas()->TextOut(reference.Left, reference.Top, text);
+        EXPECT_GT(Ink(f, reference), 0);
+        int differing = 0;
+        for (int j = 0; j < lineHeight; ++j)
+            for (int i = 0; i < w; ++i)
+                differing += SurfacePixel(f, x + i, y + j) !=
+                             SurfacePixel(f, reference.Left + i, reference.Top + j);
+        EXPECT_EQ(differing, 0) << "\"" << text << "\" at " << x << ", " << y;
+        f.Canvas()->FillRect(reference);
+    }
+
     int lineHeight = 0;
 };
 
@@ -93,9 +112,8 @@ TEST_F(EquilibriumTest, WorkedSequenceBuildsTheMarketStepByStep) {
     const TRect demandText = TextBox(370, 250, "Спрос");
     const int hidden = std::max(0, demandText.Right - 395);
     EXPECT_EQ(BlackSteps(f, {395, 260}, {737, 430}, hidden, 342), 342 - hidden);
-    EXPECT_GT(Ink(f, Rect(370, 250, 376, demandText.Bottom)), 0) << "\"Спрос\" starts at 370";
-    EXPECT_EQ(Ink(f, Rect(369, 250, 370, 259)), 0);
-    EXPECT_EQ(Ink(f, Rect(370, 249, 400, 250)), 0);
+    // Drawn after the line, its opaque box hides what lies under it.
+    ExpectText(370, 250, "Спрос");
     EXPECT_EQ(f.Canvas()->Pen.Style, psSolid);
     EXPECT_EQ(f.Canvas()->Pen.Color, clBlack);
 
@@ -105,10 +123,7 @@ TEST_F(EquilibriumTest, WorkedSequenceBuildsTheMarketStepByStep) {
     EXPECT_EQ(f.Panel9->Caption(), kFromSupplyGraph);
     // Up to the caption "Предложение", whose box hides the line's last steps.
     EXPECT_EQ(BlackSteps(f, {395, 422}, {737, 252}, 0, 690 - 395), 690 - 395);
-    const TRect supplyText = TextBox(690, 250, "Предложение");
-    EXPECT_GT(Ink(f, Rect(690, 250, 696, supplyText.Bottom)), 0) << "\"Предложение\" at 690";
-    EXPECT_EQ(Ink(f, Rect(690, 249, 720, 250)), 0);
-    EXPECT_EQ(Ink(f, Rect(supplyText.Right, 250, supplyText.Right + 1, 259)), 0);
+    ExpectText(690, 250, "Предложение");
     EXPECT_EQ(f.Canvas()->Pen.Style, psSolid);
     EXPECT_EQ(f.Canvas()->Pen.Color, clBlack);
 
@@ -136,6 +151,7 @@ TEST_F(EquilibriumTest, WorkedSequenceBuildsTheMarketStepByStep) {
 
 TEST_F(EquilibriumTest, DemandGraphWritesItsTextOnlyWhileSupplyHasNotRisen) {
     TForm2& f = *Form2;
+    BoxAnswerer boxes;
     f.Button23->Click();
     f.Button24->Click();
     f.Button25->Click();
@@ -154,10 +170,12 @@ TEST_F(EquilibriumTest, DemandGraphWritesItsTextOnlyWhileSupplyHasNotRisen) {
     ASSERT_FALSE(f.Button14->Enabled());
     f.Button24->Click();
     EXPECT_EQ(f.Panel9->Caption(), kFromSupplyGraph);
+    EXPECT_FALSE(boxes.seen());
 }
 
 TEST_F(EquilibriumTest, SupplyGraphAgainMakesEveryShiftUsableAndKeepsTheirLines) {
     TForm2& f = *Form2;
+    BoxAnswerer boxes;
     f.Button23->Click();
     f.Button24->Click();
     f.Button25->Click();
@@ -175,6 +193,7 @@ TEST_F(EquilibriumTest, SupplyGraphAgainMakesEveryShiftUsableAndKeepsTheirLines)
     EXPECT_GE(CountPixels(f, Rect(0, 0, 806, 520), clGreen), green - 2);
     EXPECT_GT(blue, 100);
     EXPECT_GT(green, 100);
+    EXPECT_FALSE(boxes.seen());
 }
 
 }  // namespace

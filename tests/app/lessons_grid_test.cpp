@@ -34,6 +34,25 @@ class GridTest : public ::testing::Test {
         return Rect(x, y, x + Form2->Canvas()->TextWidth(text), y + lineHeight);
     }
 
+    // The box of `text` at (x, y) holds exactly what the canvas draws for that text on a clean
+    // part of the surface (drawn there for reference, then wiped).
+    void ExpectText(int x, int y, const String& text) const {
+        TForm2& f = *Form2;
+        const TRect box = TextBox(x, y, text);
+        const int w = box.Right - box.Left;
+        const TRect reference = Rect(10, 520, 10 + w, 520 + lineHeight);
+        ASSERT_EQ(Ink(f, reference), 0);
+        f.Canvas()->TextOut(reference.Left, reference.Top, text);
+        EXPECT_GT(Ink(f, reference), 0);
+        int differing = 0;
+        for (int j = 0; j < lineHeight; ++j)
+            for (int i = 0; i < w; ++i)
+                differing += SurfacePixel(f, x + i, y + j) !=
+                             SurfacePixel(f, reference.Left + i, reference.Top + j);
+        EXPECT_EQ(differing, 0) << "\"" << text << "\" at " << x << ", " << y;
+        f.Canvas()->FillRect(reference);
+    }
+
     int lineHeight = 0;
 };
 
@@ -64,8 +83,8 @@ TEST_F(GridTest, QuantityTicksCarryTheirNumbersAndDottedGridLines) {
         EXPECT_EQ(SurfacePixel(f, x, 463), kWindow);
         EXPECT_EQ(SurfacePixel(f, x - 1, 458), kWindow);
 
+        ExpectText(x - 8, 465, FloatToStr(value));
         const TRect box = TextBox(x - 8, 465, FloatToStr(value));
-        EXPECT_GT(Ink(f, box), 0) << "number " << FloatToStr(value);
         EXPECT_EQ(Ink(f, Rect(box.Left - 1, box.Top, box.Left, box.Bottom)), 0);
         EXPECT_EQ(Ink(f, Rect(box.Left, box.Top - 1, box.Right, box.Top)), 0);
 
@@ -94,8 +113,8 @@ TEST_F(GridTest, PriceTicksCarryTheirNumbersAndDottedGridLines) {
         EXPECT_EQ(SurfacePixel(f, 358, y - 1), kWindow);
 
         // The number hangs below its tick, its top level with it.
+        ExpectText(340, y, FloatToStr(value));
         const TRect box = TextBox(340, y, FloatToStr(value));
-        EXPECT_GT(Ink(f, box), 0) << "number " << FloatToStr(value);
         EXPECT_EQ(Ink(f, Rect(box.Left - 1, box.Top, box.Left, box.Bottom)), 0);
         EXPECT_EQ(Ink(f, Rect(box.Left, box.Top - 1, box.Right, box.Top)), 0);
 
@@ -155,15 +174,13 @@ TEST_F(GridTest, EachLessonEnablesItsButtonsAndPlacesItsQuantityCaption) {
             EXPECT_TRUE((f.*button)->Enabled());
         EXPECT_TRUE((f.*v.grid)->Enabled());
 
+        ExpectText(320, 230, "Цена(P),руб.");
         const TRect price = TextBox(320, 230, "Цена(P),руб.");
-        EXPECT_GT(Ink(f, Rect(price.Left, price.Top, 330, price.Bottom)), 0);
         EXPECT_EQ(Ink(f, Rect(price.Left - 1, price.Top, price.Left, price.Bottom)), 0);
         EXPECT_EQ(Ink(f, Rect(price.Left, price.Top - 1, price.Right, price.Top)), 0);
 
+        ExpectText(v.captionX, 478, v.quantityCaption);
         const TRect quantity = TextBox(v.captionX, 478, v.quantityCaption);
-        EXPECT_GT(Ink(f, Rect(quantity.Left, quantity.Top, quantity.Left + 6, quantity.Bottom)), 0);
-        EXPECT_GT(Ink(f, Rect(quantity.Right - 8, quantity.Top, quantity.Right, quantity.Bottom)),
-                  0);
         EXPECT_EQ(Ink(f, Rect(quantity.Left - 1, quantity.Top, quantity.Left, quantity.Bottom)), 0);
         EXPECT_EQ(Ink(f, Rect(quantity.Right, quantity.Top, quantity.Right + 1, quantity.Bottom)),
                   0);

@@ -151,12 +151,13 @@ TEST_F(ShiftsTest, SecondShiftOfACurveIsRefusedAndChangesNothing) {
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE((f.*c.refused)->Caption());
         MarketDrawn();
+        BoxAnswerer boxes;
         (f.*c.first)->Click();
+        ASSERT_FALSE(boxes.seen());
         const String outcome = f.Panel10->Caption();
         const TPen pen = f.Canvas()->Pen;
         const int colouredBefore = CountPixels(f, kChart, c.refusedColour);
 
-        BoxAnswerer boxes;
         (f.*c.refused)->Click();
 
         ASSERT_EQ(boxes.count(), 1);
@@ -227,8 +228,15 @@ TEST_F(ShiftsTest, ShiftedLineIsDottedInItsColourEightyPixelsFromTheBaseLine) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE((f.*c.button)->Caption());
         MarketDrawn();
+        BoxAnswerer boxes;
         (f.*c.button)->Click();
+        EXPECT_FALSE(boxes.seen());
 
+        EXPECT_EQ(SurfacePixel(f, c.from.X, c.from.Y), c.colour) << "the first dash starts at From";
+        if (c.to.X < f.ClientWidth()) {
+            EXPECT_EQ(CountPixels(f, Rect(c.to.X, c.to.Y - 2, c.to.X + 1, c.to.Y + 3), c.colour), 0)
+                << "end pixel left out";
+        }
         const LineReading r = ReadLine(f, c.from, c.to, c.colour);
         // Dashes in the colour, gaps in the window colour, nothing else along the line.
         EXPECT_EQ(r.inColour + r.inWindow, r.steps);
@@ -243,8 +251,10 @@ TEST_F(ShiftsTest, ShiftedLineIsDottedInItsColourEightyPixelsFromTheBaseLine) {
 TEST_F(ShiftsTest, RightShiftRunsOutOfTheWindowAtItsRightEdge) {
     TForm2& f = *Form2;
     MarketDrawn();
+    BoxAnswerer boxes;
     f.Button7->Click();
     f.Button14->Click();
+    EXPECT_FALSE(boxes.seen());
     const int edge = f.ClientWidth();
     ASSERT_LT(edge, 817);
     EXPECT_GT(CountPixels(f, Rect(edge - 6, 410, edge, 430), clRed), 0);
@@ -263,11 +273,42 @@ TEST_F(ShiftsTest, GapsOfAShiftedLineBreakWhatItCrosses) {
     f.Canvas()->FillRect(Rect(470, 250, 806, 440));
     f.Canvas()->Brush.Color = kWindow;
 
+    BoxAnswerer boxes;
     f.Button7->Click();
+    EXPECT_FALSE(boxes.seen());
 
     const LineReading r = ReadLine(f, {475, 260}, {817, 430}, clRed);
     EXPECT_EQ(r.inColour + r.inWindow, r.steps);
     EXPECT_GT(r.inWindow, r.steps * 2 / 5) << "gaps painted in the window colour";
+}
+
+// The hidden other pair keeps whatever an earlier lesson left; disabled both, no outcome row
+// applies.
+TEST_F(ShiftsTest, OutcomePanelIsLeftAloneWhileBothOfTheOtherPairAreDisabled) {
+    TForm2& f = *Form2;
+    MarketDrawn();
+    f.Button7->Click();
+    const String outcome = f.Panel10->Caption();
+    ASSERT_FALSE(outcome.empty());
+
+    f.I1->Click();
+    f.Button11->Click();
+    f.Button4->Click();
+    f.Button2->Click();  // disables the supply pair too
+    f.Button11->Click();
+    f.Button4->Click();
+    ASSERT_FALSE(f.Button14->Enabled());
+    ASSERT_FALSE(f.Button15->Enabled());
+    f.Panel10->SetCaption(outcome);
+
+    BoxAnswerer boxes;
+    f.Button8->Click();
+    EXPECT_EQ(f.Panel10->Caption(), outcome);
+    f.Button7->Click();
+    EXPECT_EQ(f.Panel10->Caption(), outcome);
+    EXPECT_FALSE(boxes.seen());
+    EXPECT_GT(CountPixels(f, kChart, clBlue), 100);
+    EXPECT_GT(CountPixels(f, kChart, clRed), 100);
 }
 
 }  // namespace

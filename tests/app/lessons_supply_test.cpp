@@ -100,6 +100,32 @@ TEST_F(SupplyLessonTest, ElasticLineIsRedAndInelasticBlueEachOnceUntilTheNextGri
     EXPECT_EQ(CountPixels(f, kChart, clBlue), 173) << "drawn again over itself";
 }
 
+// Pixels of `area` in reading order.
+std::vector<TColor> Snapshot(TForm& form, const TRect& area) {
+    std::vector<TColor> pixels;
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
+            pixels.push_back(SurfacePixel(form, x, y));
+    return pixels;
+}
+
+// Pixels of `area` that differ from `before` outside every one of `boxes`.
+int ChangedOutside(TForm& form, const TRect& area, const std::vector<TColor>& before,
+                   const std::vector<TRect>& boxes) {
+    int changed = 0;
+    std::size_t i = 0;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        for (int x = area.Left; x < area.Right; ++x, ++i) {
+            bool inBox = false;
+            for (const TRect& b : boxes)
+                inBox = inBox || (x >= b.Left && x < b.Right && y >= b.Top && y < b.Bottom);
+            if (!inBox && SurfacePixel(form, x, y) != before[i])
+                ++changed;
+        }
+    }
+    return changed;
+}
+
 struct DotsCase {
     const char* name;
     TButton* TForm2::*button;
@@ -124,8 +150,15 @@ TEST_F(SupplyLessonTest, MovementDrawsTheBaseDotAndFourColouredDotsAlongTheRisin
         f.N21->Click();
         f.Button22->Click();
         f.Button13->Click();
+        const TRect around = Rect(380, 240, 740, 440);
+        const std::vector<TColor> before = Snapshot(f, around);
 
         (f.*c.button)->Click();
+
+        std::vector<TRect> boxes{Rect(557, 340, 563, 346)};
+        for (TPoint p : c.corners)
+            boxes.push_back(Rect(p.X, p.Y, p.X + 6, p.Y + 6));
+        EXPECT_EQ(ChangedOutside(f, around, before, boxes), 0) << "only the five 6 x 6 boxes";
 
         EXPECT_EQ(CountPixels(f, Rect(558, 341, 562, 345), clBlack), 16) << "the black dot";
         int inDots = 0;
@@ -152,6 +185,7 @@ TEST_F(SupplyLessonTest, MovementDrawsTheBaseDotAndFourColouredDotsAlongTheRisin
 
 TEST_F(SupplyLessonTest, EachHandlerEnablesAndDisablesItsControls) {
     TForm2& f = *Form2;
+    BoxAnswerer boxes;
     const std::vector<TControl*> all{f.Button13, f.Button14, f.Button15, f.Button16,
                                      f.Button17, f.Button18, f.Button19, f.Button20,
                                      f.Button21, f.Edit1,    f.Edit2};
@@ -202,6 +236,7 @@ TEST_F(SupplyLessonTest, EachHandlerEnablesAndDisablesItsControls) {
         b->Click();
         EXPECT_EQ(flags(), before) << b->Name();
     }
+    EXPECT_FALSE(boxes.seen());
 
     // The grid again reopens the elasticity path; the line path's controls stay enabled.
     f.Button22->Click();
@@ -298,12 +333,13 @@ TEST_F(SupplyCalculatorTest, FailuresShowTheirBoxAndKeepThePreviousResult) {
     TForm2& f = *Form2;
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(std::string("typed '") + c.typed + "'");
+        BoxAnswerer boxes;
         (f.*c.field)->SetText("30");
         (f.*c.button)->Click();
         const String previous = (f.*c.result)->Caption();
         ASSERT_FALSE(previous.empty());
+        ASSERT_FALSE(boxes.seen());
 
-        BoxAnswerer boxes;
         (f.*c.field)->SetText(c.typed);
         (f.*c.button)->Click();
         ASSERT_EQ(boxes.count(), 1);
