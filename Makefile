@@ -47,8 +47,13 @@ fuzz: deps
 	  build/fuzz/tests/fuzz/fuzz_numbers -max_total_time=$${FUZZ_SECONDS:-60} -seed=1 \
 	    -artifact_prefix=build/fuzz/ "$$work" $${FUZZ_CORPUS:-tests/fuzz/corpus}
 
+# Every bench/bench_* program (Qt's autogen folders beside them left out), then the launch time
+# and peak memory against a bare Qt window (LAUNCH_RUNS launches of each, default 20).
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@set -e; for b in $(BUILD)/bench/bench_*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b"; fi; \
+	done
+	@echo "== bench/launch.sh"; bench/launch.sh $(BUILD) $${LAUNCH_RUNS:-20}
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
