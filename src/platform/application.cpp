@@ -83,6 +83,7 @@ void TApplication::Initialize(const char* programName) {
         QApplication::setStyle(fusion);
     app->setWindowIcon(QIcon(":/resources/quorvel.ico"));
     app->installEventFilter(new HelpKeyFilter());
+    detail::InstallAccessibility();
     WatchUserLocale();
 }
 

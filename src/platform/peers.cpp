@@ -1,8 +1,11 @@
 #include "platform/peers.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -44,9 +47,19 @@ QColor TextColor(const TFont& f) {
 class Button : public QPushButton {
   public:
     explicit Button(QWidget* parent) : QPushButton(parent) {
-        // Enter presses a focused button; no button is a default one.
-        setAutoDefault(true);
+        // No button is a default one; Enter presses the focused button (keyPressEvent).
+        setAutoDefault(false);
         setDefault(false);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+            e->modifiers() == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(e);
     }
 };
 
@@ -154,7 +167,20 @@ class Proxy : public QLabel {
     void paintEvent(QPaintEvent*) override {}
 };
 
+// Group boxes read as groupings and panels as the texts they show.
+QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
+    if (auto* box = dynamic_cast<GroupBox*>(object))
+        return new QAccessibleWidget(box, QAccessible::Grouping);
+    if (auto* panel = dynamic_cast<Panel*>(object))
+        return new QAccessibleWidget(panel, QAccessible::StaticText);
+    return nullptr;
+}
+
 }  // namespace
+
+void InstallAccessibility() {
+    QAccessible::installFactory(AccessibleFor);
+}
 
 class ClientWidget : public QWidget {
   public:

@@ -87,6 +87,9 @@ struct MenuPeer {
     QMenu* menu = nullptr;
 };
 
+// Gives group boxes and panels their roles towards assistive technology.
+void InstallAccessibility();
+
 // The TControl behind a widget, if any.
 TControl* ControlOf(const QWidget* w);
 TForm* FormOf(const QWidget* w);

@@ -1,7 +1,9 @@
 // The forms layer's own rules, on a small form built from a layout table.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -159,6 +161,40 @@ TEST_F(FormsTest, HiddenOrDisabledControlsTakeNoClicks) {
     form->Button1->SetVisible(true);
     static_cast<QPushButton*>(form->Button1->Peer().widget.data())->click();
     EXPECT_EQ(form->clicks, 2);
+}
+
+TEST_F(FormsTest, NoButtonIsADefaultButtonYetEnterPressesTheFocusedOne) {
+    auto* button = static_cast<QPushButton*>(form->Button1->Peer().widget.data());
+    EXPECT_FALSE(button->isDefault());
+    EXPECT_FALSE(button->autoDefault());
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+    }
+    EXPECT_EQ(form->clicks, 2);
+}
+
+TEST_F(FormsTest, AssistiveTechnologySeesRolesAndCaptions) {
+    form->GroupBox1->SetCaption("Рамка");
+    form->Panel1->SetCaption("85");
+    struct Row {
+        TControl* control;
+        QAccessible::Role role;
+        const char* name;
+    };
+    const Row rows[] = {
+        {form->GroupBox1, QAccessible::Grouping, "Рамка"},
+        {form->Panel1, QAccessible::StaticText, "85"},
+        {form->Button1, QAccessible::Button, "Нажать"},
+        {form->Label1, QAccessible::StaticText, "Надпись"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.control->Name());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(r.control->Peer().widget);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), r.role);
+        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), r.name);
+    }
 }
 
 TEST_F(FormsTest, MenuItemsDispatchTheirHandlers) {
