@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <algorithm>
 #include <stdexcept>
@@ -61,6 +62,18 @@ class HelpKeyFilter : public QObject {
     }
 };
 
+// Fusion's look, with the classic desktop's keyboard way into the menu bar: Alt selects it.
+class ClassicStyle : public QProxyStyle {
+  public:
+    ClassicStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
 }  // namespace
 
 TApplication* Application = &theApplication;
@@ -79,8 +92,7 @@ void TApplication::Initialize(const char* programName) {
     static int argc = 1;
     auto* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
-    if (QStyle* fusion = QStyleFactory::create("Fusion"))
-        QApplication::setStyle(fusion);
+    QApplication::setStyle(new ClassicStyle());
     app->setWindowIcon(QIcon(":/resources/quorvel.ico"));
     app->installEventFilter(new HelpKeyFilter());
     detail::InstallAccessibility();
