@@ -49,8 +49,9 @@ namespace {
 
 constexpr std::uint64_t kDefaultSeed = 0x51a7e5eedULL;
 #ifdef QUORVEL_SOAK_SANITIZED
-// The sanitizers make every event several times slower; the full length runs in the plain build.
-constexpr std::uint64_t kDefaultEvents = 20000;
+// Under the sanitizers 100,000 events take over a minute; the full length runs in the plain
+// build, and this shorter run looks for memory and undefined-behaviour faults.
+constexpr std::uint64_t kDefaultEvents = 40000;
 #else
 constexpr std::uint64_t kDefaultEvents = 100000;
 #endif
@@ -153,9 +154,9 @@ std::string LongText(Draw& d) {
 
 std::string TypedText(Draw& d) {
     const auto roll = d.Below(100);
-    if (roll < 55)
+    if (roll < 70)
         return Number(d);
-    if (roll < 80)
+    if (roll < 85)
         return d.Pick(kOddTexts);
     if (roll < 97)
         return Garbage(d);
@@ -236,15 +237,21 @@ std::vector<TForm*> Forms() {
     return {Form1, Form2, Form3};
 }
 
-Snapshot Take() {
-    Snapshot s;
+// Fills `s` in place: the captions keep their buffers from one event to the next.
+void Take(Snapshot& s) {
     const auto forms = Forms();
+    std::size_t n = 0;
     for (std::size_t i = 0; i < forms.size(); ++i) {
         s.formsVisible[i] = forms[i]->Visible();
-        for (const TControl* c : forms[i]->AllControls())
-            s.controls.push_back({c->Visible(), c->Enabled(), c->Caption()});
+        for (const TControl* c : forms[i]->AllControls()) {
+            if (n == s.controls.size())
+                s.controls.emplace_back();
+            ControlState& state = s.controls[n++];
+            state.visible = c->Visible();
+            state.enabled = c->Enabled();
+            state.caption = c->Caption();
+        }
     }
-    return s;
 }
 
 std::string FormName(const TForm* f) {
@@ -288,7 +295,6 @@ class RunLog {
         if (recent_.size() > kEventsShownOnFailure)
             recent_.pop_front();
         ++progress_;
-        changed_.notify_all();
     }
 
     std::string Report() const {
@@ -309,7 +315,8 @@ class RunLog {
             std::unique_lock lock(mutex_);
             while (!done_) {
                 const std::uint64_t seen = progress_;
-                if (changed_.wait_for(lock, kHangLimit, [&] { return done_ || progress_ != seen; }))
+                // Looks every so often rather than being woken by every event.
+                if (ended_.wait_for(lock, kHangLimit, [&] { return done_; }) || progress_ != seen)
                     continue;
                 lock.unlock();
                 std::fprintf(stderr, "soak: no progress for %lld s, the program hangs\n%s",
@@ -325,7 +332,7 @@ class RunLog {
             std::lock_guard lock(mutex_);
             done_ = true;
         }
-        changed_.notify_all();
+        ended_.notify_all();
         if (watch_.joinable())
             watch_.join();
     }
@@ -333,7 +340,7 @@ class RunLog {
   private:
     const std::uint64_t seed_;
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable ended_;
     std::uint64_t index_ = 0;
     std::uint64_t progress_ = 0;
     bool done_ = false;
@@ -417,6 +424,34 @@ const String kSectionTitles[3] = {
     "Раздел III. Взаимодействие спроса и предложения",
 };
 
+// What each drawing step of the models window enables and disables, by name (shifts, the
+// calculators and the screens are checked apart).
+struct StepEffect {
+    const char* button;
+    std::vector<const char*> enables, disables;
+};
+const std::vector<StepEffect> kStepEffects = {
+    {"Button11", {"Button4", "Button9", "Button10"}, {}},
+    {"Button22", {"Button13", "Button16", "Button17"}, {}},
+    {"Button23", {"Button24"}, {}},
+    {"Button4",
+     {"Button3", "Button5", "Button6", "Button7", "Button8", "Button12", "Edit1", "Edit2"},
+     {"Button9", "Button10"}},
+    {"Button9", {}, {"Button4"}},
+    {"Button10", {}, {"Button4"}},
+    {"Button13",
+     {"Button14", "Button15", "Button18", "Button19", "Button20", "Button21", "Edit1", "Edit2"},
+     {"Button16", "Button17"}},
+    {"Button16", {}, {"Button13", "Button16"}},
+    {"Button17", {}, {"Button13", "Button17"}},
+    {"Button24", {"Button25"}, {}},
+    {"Button25", {"Button7", "Button8", "Button14", "Button15"}, {}},
+    {"Button2", {}, {"Button3",  "Button4",  "Button5",  "Button6",  "Button7",  "Button8",
+                     "Button9",  "Button10", "Button12", "Button13", "Button14", "Button15",
+                     "Button16", "Button17", "Button18", "Button19", "Button20", "Button21",
+                     "Button24", "Button25", "Edit1",    "Edit2"}},
+};
+
 // ---- The soak itself -------------------------------------------------------------------------
 
 struct Calculator {
@@ -471,9 +506,9 @@ class Soak {
 
         std::function<void()> event = Choose();
         log_.Begin(index, description_);
-        std::optional<Snapshot> before;
-        if (expectUnchanged_ || !afterChecks_.empty())
-            before = Take();
+        const bool compare = expectUnchanged_ || !afterChecks_.empty();
+        if (compare)
+            Take(before_);
         try {
             event();
         } catch (const std::exception& e) {
@@ -483,15 +518,17 @@ class Soak {
         }
 
         CheckBoxes(boxesBefore);
-        if (before) {
-            const Snapshot after = Take();
+        if (compare) {
+            Take(after_);
+            const Snapshot& before = before_;
+            const Snapshot& after = after_;
             if (expectUnchanged_) {
-                const std::string diff = Differences(*before, after);
+                const std::string diff = Differences(before, after);
                 if (!diff.empty())
                     Problem("controls changed although nothing should:" + diff);
             }
             for (const auto& check : afterChecks_)
-                check(*before, after);
+                check(before, after);
         }
         CheckInvariants();
         return problems_;
@@ -555,34 +592,31 @@ class Soak {
         return Form1;
     }
 
-    // Weights per thousand events. Most of the run works in the open window, so that lessons
-    // get to their last steps; boxes on every click (help, exit) are kept rare, as each waits
-    // for its answer.
+    // Weights per ten thousand events. Most of the run works in the open window, so that
+    // lessons get to their last steps. Showing a window repaints all of it and every box waits
+    // for its answer, so those events are kept rarer.
     std::function<void()> Choose() {
-        const auto roll = draw_.Below(1000);
-        if (roll < 380)
+        const auto roll = draw_.Below(10000);
+        if (roll < 3900)
             return ClickUsable(FocusWindow());
-        if (roll < 720)
+        if (roll < 8000)
             return ClickControl(draw_.Pick(controls_));  // hidden and disabled ones included
-        if (roll < 810)
+        if (roll < 8400)
             return ChooseMenu(draw_.Chance(80) ? FocusWindow() : Form1);
-        if (roll < 920)
+        if (roll < 9750)
             return Type(draw_.Chance(50) ? Form2->Edit1 : Form2->Edit2);
-        if (roll < 935)
+        if (roll < 9830)
             return ClickUsable(Form1);  // switches between the two windows
-        if (roll < 947)
+        if (roll < 9890)
             return CloseWindow(false);
-        if (roll < 950)
+        if (roll < 9910)
             return CloseWindow(true);
-        if (roll < 953)
+        if (roll < 9918)
             return draw_.Chance(50) ? ClickControl(Form1->Button4) : ClickMenu(Form1->N3, Form1);
-        if (roll < 956)
+        if (roll < 9926)
             return draw_.Chance(50) ? ClickControl(Form1->Button1) : ClickMenu(Form1->N4, Form1);
-        if (roll < 970) {
-            description_ = "let the window system's pending events run";
-            return [] { Application->ProcessMessages(); };
-        }
-        return Type(draw_.Chance(50) ? Form2->Edit1 : Form2->Edit2);
+        description_ = "let the window system's pending events run";
+        return [] { Application->ProcessMessages(); };
     }
 
     // What a user would do next in `form`: a control that takes the click and has a handler, or
@@ -592,18 +626,18 @@ class Soak {
     std::function<void()> ClickUsable(TForm* form) {
         if (form == Form1) {
             TForm1& f = *Form1;
-            const bool models = draw_.Chance(75);
+            const bool models = draw_.Chance(85);
             if (draw_.Chance(50))
                 return ClickControl(models ? f.Button2 : f.Button3);
             return ClickMenu(models ? f.N1 : f.N2, Form1);
         }
         // The tasks window has little to explore: the user soon goes back to the models.
-        if (form == Form3 && draw_.Chance(40))
+        if (form == Form3 && draw_.Chance(50))
             return ClickUsable(Form1);
         std::vector<std::pair<TObject*, int>> choices;  // weights
         for (TControl* c : controls_)
             if (c->OwnerForm() == form && c->OnClick && Accepts(c))
-                choices.emplace_back(c, Leaves(c) ? 2 : Setback(c) ? 6 : 18);
+                choices.emplace_back(c, Leaves(c) ? 1 : Setback(c) || Refused(c) ? 6 : 18);
         for (const auto& [item, owner] : menu_)
             if (owner == form && item->OnClick)
                 choices.emplace_back(item, Leaves(item) || Setback(item) ? 1 : 3);
@@ -622,6 +656,17 @@ class Soak {
 
     static bool Leaves(const TObject* o) {
         return o == Form2->Button1 || o == Form2->N5 || o == Form3->Button1 || o == Form3->N4;
+    }
+
+    // A shift whose twin has drawn, in the equilibrium lesson: a user tries it now and then.
+    static bool Refused(const TObject* o) {
+        TForm2& f = *Form2;
+        if (!f.Button23->Visible())
+            return false;
+        return (o == f.Button7 && !f.Button8->Enabled()) ||
+               (o == f.Button8 && !f.Button7->Enabled()) ||
+               (o == f.Button14 && !f.Button15->Enabled()) ||
+               (o == f.Button15 && !f.Button14->Enabled());
     }
 
     // Reset and a lesson choice undo a lesson's progress.
@@ -799,8 +844,16 @@ class Soak {
         if (c == f2.Button2) {
             edit1_.clear();
             edit2_.clear();
-            return;
+            afterChecks_.push_back([this](const Snapshot&, const Snapshot&) {
+                TForm2& f = *Form2;
+                SOAK_REQUIRE(f.Label3->Visible(), "the start hint is hidden after \"Сброс\"");
+                for (const TPanel* p : {f.Label2, f.Panel2, f.Panel8, f.Panel9, f.Panel10})
+                    SOAK_REQUIRE(p->Caption().empty(),
+                                 "Form2." + p->Name() + " keeps its caption after \"Сброс\"");
+            });
         }
+        if (c->OwnerForm() == Form2)
+            return ExpectStepEffect(c);
 
         TForm3& f3 = *Form3;
         if (c == f3.Button1)
@@ -811,6 +864,23 @@ class Soak {
             return ExpectSection(1, true);
         if (c == f3.Button4)
             return ExpectSection(2, true);
+    }
+
+    void ExpectStepEffect(const TControl* c) {
+        for (const StepEffect& effect : kStepEffects) {
+            if (c->Name() != effect.button)
+                continue;
+            afterChecks_.push_back([this, &effect](const Snapshot&, const Snapshot&) {
+                for (const char* name : effect.enables)
+                    SOAK_REQUIRE(
+                        Form2->FindControl(name)->Enabled(),
+                        std::string("Form2.") + name + " is disabled after " + effect.button);
+                for (const char* name : effect.disables)
+                    SOAK_REQUIRE(
+                        !Form2->FindControl(name)->Enabled(),
+                        std::string("Form2.") + name + " is enabled after " + effect.button);
+            });
+        }
     }
 
     void PredictCalculator(const Calculator& calc) {
@@ -863,6 +933,7 @@ class Soak {
     }
 
     void ExpectLeftModels() {
+        leftModels_ = true;
         afterChecks_.push_back([this](const Snapshot&, const Snapshot& after) {
             if (after.formsVisible[1])
                 Problem("the models window is still visible after its \"Выход\"");
@@ -979,7 +1050,9 @@ class Soak {
 
         const Screen screen = CurrentScreen();
         if (screen == Screen::Start) {
-            for (const TControl* c : f.Controls()) {
+            // At creation some panels inside the hidden group boxes are visible; leaving hides
+            // them one by one.
+            for (const TControl* c : leftModels_ ? f.AllControls() : f.Controls()) {
                 const bool shows = c == f.Label1 || c == f.Image1 || c == f.Button1;
                 SOAK_REQUIRE(c->Visible() == shows, "start screen: Form2." + c->Name() +
                                                         (shows ? " is hidden" : " is visible"));
@@ -1160,6 +1233,7 @@ class Soak {
     String edit1_, edit2_;
     std::array<std::optional<String>, 3> built_;
     std::array<bool, 3> builtByButton_{};
+    bool leftModels_ = false;
 
     // The current event.
     std::string description_;
@@ -1167,6 +1241,7 @@ class Soak {
     bool expectUnchanged_ = false;
     std::vector<std::function<void(const Snapshot&, const Snapshot&)>> afterChecks_;
     std::vector<std::string> problems_;
+    Snapshot before_, after_;
 
     // Totals for the summary.
     std::array<std::uint64_t, int(BoxKind::Count)> boxCounts_{};
