@@ -9,38 +9,13 @@
 
 #include "app/Unit2.h"
 #include "app/UnitQuorvel.h"
+#include "lessons_support.h"
 #include "platform/application.h"
 #include "platform/numbers.h"
 #include "support/modal.h"
 #include "support/surface.h"
 
 namespace {
-
-constexpr TColor kWindow = 13627343;
-constexpr TColor kBrown = 16512;
-
-int Area(const TRect& r) {
-    return (r.Right - r.Left) * (r.Bottom - r.Top);
-}
-
-// Steps of the line from `from` toward `to` (end left out) that have a pixel of `colour` within
-// one pixel of the ideal line across its major axis.
-int StepsInColour(TForm& form, TPoint from, TPoint to, TColor colour) {
-    const int dx = to.X - from.X, dy = to.Y - from.Y;
-    const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const int steps = std::max(std::abs(dx), std::abs(dy));
-    int hits = 0;
-    for (int i = 0; i < steps; ++i) {
-        const int x = int(std::lround(from.X + double(dx) * i / steps));
-        const int y = int(std::lround(from.Y + double(dy) * i / steps));
-        bool hit = false;
-        for (int d = -1; d <= 1 && !hit; ++d) {
-            hit = SurfacePixel(form, xMajor ? x : x + d, xMajor ? y + d : y) == colour;
-        }
-        hits += hit ? 1 : 0;
-    }
-    return hits;
-}
 
 int Steps(TPoint from, TPoint to) {
     return std::max(std::abs(to.X - from.X), std::abs(to.Y - from.Y));
@@ -100,39 +75,6 @@ TEST_F(DemandLessonTest, ElasticLineIsGreenAndInelasticBrownAndBothStay) {
     EXPECT_EQ(f.Canvas()->Pen.Color, clBlack);
 }
 
-// Pixels of `area` in reading order.
-std::vector<TColor> Snapshot(TForm& form, const TRect& area) {
-    std::vector<TColor> pixels;
-    for (int y = area.Top; y < area.Bottom; ++y)
-        for (int x = area.Left; x < area.Right; ++x)
-            pixels.push_back(SurfacePixel(form, x, y));
-    return pixels;
-}
-
-// Pixels of `area` that differ from `before` outside every one of `boxes`.
-int ChangedOutside(TForm& form, const TRect& area, const std::vector<TColor>& before,
-                   const std::vector<TRect>& boxes) {
-    int changed = 0;
-    std::size_t i = 0;
-    for (int y = area.Top; y < area.Bottom; ++y) {
-        for (int x = area.Left; x < area.Right; ++x, ++i) {
-            bool inBox = false;
-            for (const TRect& b : boxes)
-                inBox = inBox || (x >= b.Left && x < b.Right && y >= b.Top && y < b.Bottom);
-            if (!inBox && SurfacePixel(form, x, y) != before[i])
-                ++changed;
-        }
-    }
-    return changed;
-}
-
-struct DotsCase {
-    const char* name;
-    TButton* TForm2::*button;
-    TColor colour;
-    std::vector<TPoint> corners;
-};
-
 TEST_F(DemandLessonTest, MovementDrawsTheBaseDotAndFourColouredDots) {
     const DotsCase cases[] = {
         {"more demanded",
@@ -150,34 +92,7 @@ TEST_F(DemandLessonTest, MovementDrawsTheBaseDotAndFourColouredDots) {
         f.I1->Click();
         f.Button11->Click();
         f.Button4->Click();
-        const TRect around = Rect(380, 240, 740, 440);
-        const std::vector<TColor> before = Snapshot(f, around);
-
-        (f.*c.button)->Click();
-
-        std::vector<TRect> boxes{Rect(557, 340, 563, 346)};
-        for (TPoint p : c.corners)
-            boxes.push_back(Rect(p.X, p.Y, p.X + 6, p.Y + 6));
-        EXPECT_EQ(ChangedOutside(f, around, before, boxes), 0) << "only the five 6 x 6 boxes";
-
-        // The black dot at (557, 340)-(563, 346): its inner 4 x 4 is filled.
-        EXPECT_EQ(CountPixels(f, Rect(558, 341, 562, 345), clBlack), 16);
-        int inDots = 0;
-        for (TPoint p : c.corners) {
-            const TRect dot = Rect(p.X, p.Y, p.X + 6, p.Y + 6);
-            const int n = CountPixels(f, dot, c.colour);
-            EXPECT_GE(n, 24) << "dot at " << p.X << "," << p.Y;
-            EXPECT_EQ(CountPixels(f, Rect(p.X + 1, p.Y + 1, p.X + 5, p.Y + 5), c.colour), 16);
-            EXPECT_EQ(CountPixels(f, Rect(p.X - 1, p.Y - 1, p.X + 7, p.Y + 7), c.colour), n)
-                << "nothing outside its 6 x 6 box";
-            inDots += n;
-        }
-        EXPECT_EQ(CountPixels(f, Rect(0, 0, 806, 520), c.colour), inDots);
-
-        EXPECT_EQ(f.Canvas()->Brush.Color, kWindow);
-        EXPECT_EQ(f.Canvas()->Brush.Style, bsSolid);
-        EXPECT_EQ(f.Canvas()->Pen.Color, clBlack);
-        EXPECT_EQ(f.Canvas()->Pen.Style, psSolid);
+        ExpectMovementDots(c);
     }
 }
 
@@ -290,17 +205,8 @@ class DemandCalculatorTest : public DemandLessonTest {
     }
     char saved = '.';
 };
-
-struct CalcCase {
-    TButton* TForm2::*button;
-    TEdit* TForm2::*field;
-    TPanel* TForm2::*result;
-    const char* typed;
-    const char* shown;
-};
-
 TEST_F(DemandCalculatorTest, ResultsFollowTheDemandLineAndItsInverse) {
-    const CalcCase cases[] = {
+    ExpectResults({
         {&TForm2::Button3, &TForm2::Edit1, &TForm2::Panel2, "30", "50"},
         {&TForm2::Button3, &TForm2::Edit1, &TForm2::Panel2, "12,5", "85"},
         {&TForm2::Button3, &TForm2::Edit1, &TForm2::Panel2, "55", "0"},
@@ -317,29 +223,10 @@ TEST_F(DemandCalculatorTest, ResultsFollowTheDemandLineAndItsInverse) {
         {&TForm2::Button12, &TForm2::Edit2, &TForm2::Panel8, "1e2", "5"},
         {&TForm2::Button12, &TForm2::Edit2, &TForm2::Panel8, "-20", "65"},
         {&TForm2::Button12, &TForm2::Edit2, &TForm2::Panel8, "1e308", "-5E307"},
-    };
-    TForm2& f = *Form2;
-    for (const CalcCase& c : cases) {
-        SCOPED_TRACE(c.typed);
-        BoxAnswerer boxes;
-        (f.*c.field)->SetText(c.typed);
-        (f.*c.button)->Click();
-        EXPECT_EQ((f.*c.result)->Caption(), c.shown);
-        EXPECT_FALSE(boxes.seen());
-    }
+    });
 }
-
-struct FailureCase {
-    TButton* TForm2::*button;
-    TEdit* TForm2::*field;
-    TPanel* TForm2::*result;
-    const char* typed;
-    const char* boxText;
-    const char* icon;
-};
-
 TEST_F(DemandCalculatorTest, FailuresShowTheirBoxAndKeepThePreviousResult) {
-    const FailureCase cases[] = {
+    ExpectFailures({
         {&TForm2::Button3, &TForm2::Edit1, &TForm2::Panel2, "", "     Введите цену!     ", ""},
         {&TForm2::Button3, &TForm2::Edit1, &TForm2::Panel2, "   ",
          "'   ' is not a valid floating point value.", "stop"},
@@ -360,27 +247,7 @@ TEST_F(DemandCalculatorTest, FailuresShowTheirBoxAndKeepThePreviousResult) {
          "'85.5' is not a valid floating point value.", "stop"},
         {&TForm2::Button12, &TForm2::Edit2, &TForm2::Panel8, "-1e309", "Floating point overflow.",
          "stop"},
-    };
-    TForm2& f = *Form2;
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(std::string("typed '") + c.typed + "'");
-        BoxAnswerer boxes;
-        (f.*c.field)->SetText("30");
-        (f.*c.button)->Click();
-        const String previous = (f.*c.result)->Caption();
-        ASSERT_FALSE(previous.empty());
-        ASSERT_FALSE(boxes.seen());
-
-        (f.*c.field)->SetText(c.typed);
-        (f.*c.button)->Click();
-        ASSERT_EQ(boxes.count(), 1);
-        EXPECT_EQ(boxes.box().text, c.boxText);
-        EXPECT_EQ(boxes.box().icon, c.icon);
-        EXPECT_EQ(boxes.box().caption, Application->Title());
-        EXPECT_EQ(boxes.box().buttons, std::vector<std::string>{"OK"});
-        EXPECT_EQ((f.*c.result)->Caption(), previous);
-        EXPECT_EQ((f.*c.field)->Text(), c.typed);
-    }
+    });
 }
 
 }  // namespace

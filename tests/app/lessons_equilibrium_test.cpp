@@ -8,29 +8,22 @@
 
 #include "app/Unit2.h"
 #include "app/UnitQuorvel.h"
+#include "lessons_support.h"
 #include "platform/application.h"
 #include "support/modal.h"
 #include "support/surface.h"
 
 namespace {
 
-constexpr TColor kWindow = 13627343;
-constexpr TColor kBrown = 16512;
-
 const char* const kStatus = "Равновесие спроса и предложения";
 const char* const kFromDemandGraph =
     "Равновесная цена составляет 30 руб., равновеснок кол-во товара 50 шт.";
 const char* const kFromSupplyGraph =
-    "Равновесная цена составляет 30 руб., равновесное кол-во товара 50 шт.";
-
-int Area(const TRect& r) {
-    return (r.Right - r.Left) * (r.Bottom - r.Top);
-}
-int Ink(TForm& form, const TRect& r) {
-    return Area(r) - CountPixels(form, r, kWindow);
-}
-
-// Steps first..last-1 of the line from `from` toward `to` with a black pixel within one pixel
+    "Равновесная цена составляет 30 руб., равновесное кол-во товара 50 шт.";  // Steps first..last-1
+                                                                              // of the line from
+                                                                              // `from` toward `to`
+                                                                              // with a black pixel
+                                                                              // within one pixel
 // of the ideal line; x is the major axis.
 int BlackSteps(TForm& form, TPoint from, TPoint to, int first, int last) {
     const int dx = to.X - from.X, dy = to.Y - from.Y;

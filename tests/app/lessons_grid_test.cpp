@@ -3,21 +3,12 @@
 
 #include "app/Unit2.h"
 #include "app/UnitQuorvel.h"
+#include "lessons_support.h"
 #include "platform/application.h"
 #include "platform/numbers.h"
 #include "support/surface.h"
 
 namespace {
-
-constexpr TColor kWindow = 13627343;
-
-int Area(const TRect& r) {
-    return (r.Right - r.Left) * (r.Bottom - r.Top);
-}
-// Pixels of `r` that are not the window colour: text, lines, anything drawn.
-int Ink(TForm& form, const TRect& r) {
-    return Area(r) - CountPixels(form, r, kWindow);
-}
 
 class GridTest : public ::testing::Test {
   protected:

@@ -7,15 +7,12 @@
 
 #include "app/Unit2.h"
 #include "app/UnitQuorvel.h"
+#include "lessons_support.h"
 #include "platform/application.h"
 #include "support/modal.h"
 #include "support/surface.h"
 
 namespace {
-
-constexpr TColor kWindow = 13627343;
-constexpr TColor kBrown = 16512;
-const TRect kChart = Rect(0, 0, 806, 520);
 
 const char* const kAskSupplyShift = "Выберите ПРЕДЛОЖЕНИЕ ВЫРОСЛО или ПРЕДЛОЖЕНИЕ УМЕНЬШИЛОСЬ!";
 const char* const kAskDemandShift = "Выберите СПРОС ВЫРОС или СПРОС ПОНИЗИЛСЯ!";
