@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWindow>
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -163,14 +164,16 @@ std::string TypedText(Draw& d) {
     return LongText(d);
 }
 
-// Shown in the failure report: texts can be long and hold tabs.
+// Shown in the failure report: texts can be long and hold tabs and CRs.
 std::string Quoted(const std::string& s) {
     std::size_t shown = std::min<std::size_t>(s.size(), 60);
     while (shown < s.size() && (static_cast<unsigned char>(s[shown]) & 0xC0) == 0x80)
         --shown;  // not inside a UTF-8 sequence
     std::string out = "\"";
     for (std::size_t i = 0; i < shown; ++i)
-        out += s[i] == '\t' ? std::string("\\t") : std::string(1, s[i]);
+        out += s[i] == '\t'   ? std::string("\\t")
+               : s[i] == '\r' ? std::string("\\r")
+                              : std::string(1, s[i]);
     if (shown < s.size())
         out += "…(" + std::to_string(s.size()) + " bytes)";
     return out + "\"";
@@ -348,7 +351,7 @@ class RunLog {
     std::thread watch_;
 };
 
-// ---- The spec'd texts the invariants compare against -----------------------------------------
+// ---- The program's texts that the invariants compare against --------------------------------
 
 const std::set<String> kOutcomeTexts = {
     "Равновесная цена не изменилась, кол-во товара увеличилось (до 70 шт.)",
@@ -501,6 +504,7 @@ class Soak {
         problems_.clear();
         expectedBox_.reset();
         expectUnchanged_ = false;
+        formsExpected_ = false;
         afterChecks_.clear();
         const int boxesBefore = boxes_.count();
 
@@ -526,6 +530,8 @@ class Soak {
                 const std::string diff = Differences(before, after);
                 if (!diff.empty())
                     Problem("controls changed although nothing should:" + diff);
+                if (!formsExpected_ && after.formsVisible != before.formsVisible)
+                    Problem("a window was shown or hidden although nothing should");
             }
             for (const auto& check : afterChecks_)
                 check(before, after);
@@ -756,6 +762,7 @@ class Soak {
     // A handler that only shows or hides windows leaves every control alone.
     void ExpectOnlyFormsChange(bool form1, bool form2, bool form3) {
         expectUnchanged_ = true;
+        formsExpected_ = true;
         afterChecks_.push_back([this, form1, form2, form3](const Snapshot&, const Snapshot& after) {
             const std::array<bool, 3> expected{form1, form2, form3};
             if (after.formsVisible != expected)
@@ -813,7 +820,6 @@ class Soak {
                    "Вы действительно хотите закончить работу?",
                    "question",
                    {"Yes", "No"}});
-        ExpectOnlyFormsChange(Form1->Visible(), Form2->Visible(), Form3->Visible());
     }
 
     // Predicts an accepted click on a control with or without a handler.
@@ -1239,6 +1245,7 @@ class Soak {
     std::string description_;
     std::optional<ExpectedBox> expectedBox_;
     bool expectUnchanged_ = false;
+    bool formsExpected_ = false;  // the event says which windows show afterwards
     std::vector<std::function<void(const Snapshot&, const Snapshot&)>> afterChecks_;
     std::vector<std::string> problems_;
     Snapshot before_, after_;
