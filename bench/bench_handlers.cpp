@@ -58,21 +58,38 @@ class BoxPresser : public QObject {
     }
     // True when a box was expected and none was answered in time, or the button was missing.
     bool Failed() const { return failed_ || armed_; }
+    // True when a box opened that no case expected.
+    bool Unexpected() const { return unexpected_; }
     void Disarm() {
         armed_ = false;
+        failed_ = false;
+        unexpected_ = false;
         fallback_.stop();
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (!armed_ || e->type() != QEvent::Paint)
+        if (e->type() != QEvent::Paint)
             return false;
         QWidget* box = QApplication::activeModalWidget();
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!box || !widget || widget->window() != box)
+        if (!box || !widget || widget->window() != box || box == answering_)
             return false;
-        armed_ = false;
+        answering_ = box;
         QPointer<QWidget> target = box;
+        if (!armed_) {
+            // Not the case's box: closed, and the case fails instead of waiting for a user.
+            unexpected_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [target] {
+                    if (auto* dialog = qobject_cast<QDialog*>(target.data()))
+                        dialog->reject();
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+        armed_ = false;
         // Queued, so the paint in progress finishes first.
         QMetaObject::invokeMethod(
             this,
@@ -98,10 +115,24 @@ class BoxPresser : public QObject {
     QString caption_;
     bool armed_ = false;
     bool failed_ = false;
+    bool unexpected_ = false;
+    QPointer<QWidget> answering_;
     QTimer fallback_;
 };
 
 BoxPresser* presser = nullptr;
+
+// A click the layer ignores (hidden or disabled control) would time nothing; such a case is
+// reported as an error rather than as a fast handler.
+bool clickIgnored = false;
+void Press(TControl* control) {
+    if (!control->Showing() || !control->Enabled())
+        clickIgnored = true;
+    control->Click();
+}
+void Press(TMenuItem* item) {
+    item->Click();
+}
 
 struct Case {
     std::string name;
@@ -120,23 +151,34 @@ void Fresh() {
 
 void RunCase(benchmark::State& state, const Case& c) {
     Fresh();
+    presser->Disarm();
+    clickIgnored = false;
     if (c.setup)
         c.setup();
     Settle();
+    if (clickIgnored || presser->Unexpected()) {
+        state.SkipWithError(clickIgnored ? "a click of the set-up was ignored"
+                                         : "the set-up opened a message box");
+        return;
+    }
     double paintSeconds = 0;
     for (auto _ : state) {
         if (c.press)
             presser->Arm(QString::fromLatin1(c.press));
         c.click();
         state.PauseTiming();
-        if (c.press) {
-            const bool failed = presser->Failed();
-            presser->Disarm();
-            if (failed) {
-                state.SkipWithError("the expected message box was not answered");
-                state.ResumeTiming();
-                break;
-            }
+        const char* error = nullptr;
+        if (clickIgnored)
+            error = "the click was ignored (control hidden or disabled)";
+        else if (presser->Unexpected())
+            error = "the click opened a message box";
+        else if (c.press && presser->Failed())
+            error = "the expected message box was not answered";
+        presser->Disarm();
+        if (error) {
+            state.SkipWithError(error);
+            state.ResumeTiming();
+            break;
         }
         const auto start = Clock::now();
         QApplication::processEvents();
@@ -158,37 +200,37 @@ void Models() {
 }
 void DemandLesson() {
     Models();
-    Form2->I1->Click();
+    Press(Form2->I1);
 }
 void DemandGrid() {
     DemandLesson();
-    Form2->Button11->Click();
+    Press(Form2->Button11);
 }
 void DemandLine() {
     DemandGrid();
-    Form2->Button4->Click();
+    Press(Form2->Button4);
 }
 void SupplyLesson() {
     Models();
-    Form2->N21->Click();
+    Press(Form2->N21);
 }
 void SupplyGrid() {
     SupplyLesson();
-    Form2->Button22->Click();
+    Press(Form2->Button22);
 }
 void SupplyLine() {
     SupplyGrid();
-    Form2->Button13->Click();
+    Press(Form2->Button13);
 }
 void EquilibriumGrid() {
     Models();
-    Form2->N31->Click();
-    Form2->Button23->Click();
+    Press(Form2->N31);
+    Press(Form2->Button23);
 }
 void EquilibriumBothLines() {
     EquilibriumGrid();
-    Form2->Button24->Click();
-    Form2->Button25->Click();
+    Press(Form2->Button24);
+    Press(Form2->Button25);
 }
 
 // A calculator with a number typed. Each click gets a new number, as from a user typing one: the
@@ -204,11 +246,11 @@ Case Calculator(std::string name, void (*lesson)(), TButton* TForm2::*button, TE
                 lesson();
                 type();
             },
-            [button] { (Form2->*button)->Click(); }, type};
+            [button] { Press(Form2->*button); }, type};
 }
 
 void ReopenTasks() {
-    Form3->Button1->Click();
+    Press(Form3->Button1);
     Form3->SetVisible(true);
 }
 
@@ -217,10 +259,10 @@ std::vector<Case> Cases() {
     auto add = [&cases](Case c) { cases.push_back(std::move(c)); };
 
     // ---- Main window
-    const auto models = [] { Form1->Button2->Click(); };
-    const auto modelsMenu = [] { Form1->N1->Click(); };
-    const auto tasks = [] { Form1->Button3->Click(); };
-    const auto tasksMenu = [] { Form1->N2->Click(); };
+    const auto models = [] { Press(Form1->Button2); };
+    const auto modelsMenu = [] { Press(Form1->N1); };
+    const auto tasks = [] { Press(Form1->Button3); };
+    const auto tasksMenu = [] { Press(Form1->N2); };
     const auto fromTasks = [] {
         Form2->SetVisible(false);
         Form3->SetVisible(true);
@@ -233,117 +275,116 @@ std::vector<Case> Cases() {
     add({"Form1.N1Click/models_replace_tasks", fromTasks, modelsMenu, fromTasks});
     add({"Form1.Button3Click/tasks_replace_models", fromModels, tasks, fromModels});
     add({"Form1.N2Click/tasks_replace_models", fromModels, tasksMenu, fromModels});
-    add({"Form1.Button4Click/help_hint_box", nullptr, [] { Form1->Button4->Click(); }, nullptr,
+    add({"Form1.Button4Click/help_hint_box", nullptr, [] { Press(Form1->Button4); }, nullptr,
          "OK"});
-    add({"Form1.N3Click/help_hint_box", nullptr, [] { Form1->N3->Click(); }, nullptr, "OK"});
-    add({"Form1.Button1Click/exit_box_answered_no", nullptr, [] { Form1->Button1->Click(); },
-         nullptr, "No"});
-    add({"Form1.N4Click/exit_box_answered_no", nullptr, [] { Form1->N4->Click(); }, nullptr, "No"});
+    add({"Form1.N3Click/help_hint_box", nullptr, [] { Press(Form1->N3); }, nullptr, "OK"});
+    add({"Form1.Button1Click/exit_box_answered_no", nullptr, [] { Press(Form1->Button1); }, nullptr,
+         "No"});
+    add({"Form1.N4Click/exit_box_answered_no", nullptr, [] { Press(Form1->N4); }, nullptr, "No"});
     // Outside the event loop the main form's Close only marks the application as ending.
-    add({"Form1.Button1Click/exit_box_answered_yes", nullptr, [] { Form1->Button1->Click(); },
+    add({"Form1.Button1Click/exit_box_answered_yes", nullptr, [] { Press(Form1->Button1); },
          nullptr, "Yes"});
 
     // ---- Models window: lesson choice (the clearing fill), reset, leaving
     const auto startScreen = [] {
-        Form2->Button1->Click();
+        Press(Form2->Button1);
         Form2->SetVisible(true);
     };
-    add({"Form2.I1Click/from_start_screen", Models, [] { Form2->I1->Click(); }, startScreen});
-    add({"Form2.N21Click/from_start_screen", Models, [] { Form2->N21->Click(); }, startScreen});
-    add({"Form2.N31Click/from_start_screen", Models, [] { Form2->N31->Click(); }, startScreen});
-    add({"Form2.I1Click/from_supply_grid", SupplyGrid, [] { Form2->I1->Click(); },
+    add({"Form2.I1Click/from_start_screen", Models, [] { Press(Form2->I1); }, startScreen});
+    add({"Form2.N21Click/from_start_screen", Models, [] { Press(Form2->N21); }, startScreen});
+    add({"Form2.N31Click/from_start_screen", Models, [] { Press(Form2->N31); }, startScreen});
+    add({"Form2.I1Click/from_supply_grid", SupplyGrid, [] { Press(Form2->I1); },
          [] {
-             Form2->N21->Click();
-             Form2->Button22->Click();
+             Press(Form2->N21);
+             Press(Form2->Button22);
          }});
-    add({"Form2.N21Click/from_demand_grid", DemandGrid, [] { Form2->N21->Click(); },
+    add({"Form2.N21Click/from_demand_grid", DemandGrid, [] { Press(Form2->N21); },
          [] {
-             Form2->I1->Click();
-             Form2->Button11->Click();
+             Press(Form2->I1);
+             Press(Form2->Button11);
          }});
-    add({"Form2.N31Click/from_demand_grid", DemandGrid, [] { Form2->N31->Click(); },
+    add({"Form2.N31Click/from_demand_grid", DemandGrid, [] { Press(Form2->N31); },
          [] {
-             Form2->I1->Click();
-             Form2->Button11->Click();
+             Press(Form2->I1);
+             Press(Form2->Button11);
          }});
-    add({"Form2.I1Click/same_lesson_again", DemandLine, [] { Form2->I1->Click(); }, nullptr});
+    add({"Form2.I1Click/same_lesson_again", DemandLine, [] { Press(Form2->I1); }, nullptr});
     const auto demandWorked = [] {
-        Form2->Button11->Click();
-        Form2->Button4->Click();
+        Press(Form2->Button11);
+        Press(Form2->Button4);
         Form2->Edit1->SetText("12");
-        Form2->Button3->Click();
-        Form2->Button7->Click();
+        Press(Form2->Button3);
+        Press(Form2->Button7);
     };
     add({"Form2.Button2Click/reset_worked_demand_lesson", DemandLesson,
-         [] { Form2->Button2->Click(); }, demandWorked});
+         [] { Press(Form2->Button2); }, demandWorked});
     const auto equilibriumWorked = [] {
-        Form2->Button23->Click();
-        Form2->Button24->Click();
-        Form2->Button25->Click();
-        Form2->Button7->Click();
+        Press(Form2->Button23);
+        Press(Form2->Button24);
+        Press(Form2->Button25);
+        Press(Form2->Button7);
     };
     add({"Form2.Button2Click/reset_worked_equilibrium_lesson",
          [] {
              Models();
-             Form2->N31->Click();
+             Press(Form2->N31);
          },
-         [] { Form2->Button2->Click(); }, equilibriumWorked});
+         [] { Press(Form2->Button2); }, equilibriumWorked});
     const auto backToDemand = [] {
         Form2->SetVisible(true);
-        Form2->I1->Click();
-        Form2->Button11->Click();
+        Press(Form2->I1);
+        Press(Form2->Button11);
     };
-    add({"Form2.Button1Click/leave_demand_lesson", DemandGrid, [] { Form2->Button1->Click(); },
+    add({"Form2.Button1Click/leave_demand_lesson", DemandGrid, [] { Press(Form2->Button1); },
          backToDemand});
-    add({"Form2.N5Click/leave_demand_lesson", DemandGrid, [] { Form2->N5->Click(); },
-         backToDemand});
+    add({"Form2.N5Click/leave_demand_lesson", DemandGrid, [] { Press(Form2->N5); }, backToDemand});
 
     // ---- The grid: drawn over itself when pressed again
-    add({"Form2.Button11Click/demand_grid", DemandLesson, [] { Form2->Button11->Click(); }});
-    add({"Form2.Button22Click/supply_grid", SupplyLesson, [] { Form2->Button22->Click(); }});
+    add({"Form2.Button11Click/demand_grid", DemandLesson, [] { Press(Form2->Button11); }});
+    add({"Form2.Button22Click/supply_grid", SupplyLesson, [] { Press(Form2->Button22); }});
     add({"Form2.Button23Click/equilibrium_grid",
          [] {
              Models();
-             Form2->N31->Click();
+             Press(Form2->N31);
          },
-         [] { Form2->Button23->Click(); }});
+         [] { Press(Form2->Button23); }});
 
     // ---- Demand lesson
-    add({"Form2.Button4Click/demand_line", DemandGrid, [] { Form2->Button4->Click(); }});
-    add({"Form2.Button9Click/elastic_demand", DemandGrid, [] { Form2->Button9->Click(); }});
-    add({"Form2.Button10Click/inelastic_demand", DemandGrid, [] { Form2->Button10->Click(); }});
-    add({"Form2.Button5Click/dots_price_falls", DemandLine, [] { Form2->Button5->Click(); }});
-    add({"Form2.Button6Click/dots_price_rises", DemandLine, [] { Form2->Button6->Click(); }});
+    add({"Form2.Button4Click/demand_line", DemandGrid, [] { Press(Form2->Button4); }});
+    add({"Form2.Button9Click/elastic_demand", DemandGrid, [] { Press(Form2->Button9); }});
+    add({"Form2.Button10Click/inelastic_demand", DemandGrid, [] { Press(Form2->Button10); }});
+    add({"Form2.Button5Click/dots_price_falls", DemandLine, [] { Press(Form2->Button5); }});
+    add({"Form2.Button6Click/dots_price_rises", DemandLine, [] { Press(Form2->Button6); }});
     add(Calculator("Form2.Button3Click/quantity_for_typed_price", DemandLine, &TForm2::Button3,
                    &TForm2::Edit1, "12", "13"));
     add(Calculator("Form2.Button12Click/price_for_typed_quantity", DemandLine, &TForm2::Button12,
                    &TForm2::Edit2, "40", "41"));
-    add({"Form2.Button3Click/empty_price_box", DemandLine, [] { Form2->Button3->Click(); }, nullptr,
+    add({"Form2.Button3Click/empty_price_box", DemandLine, [] { Press(Form2->Button3); }, nullptr,
          "OK"});
-    add({"Form2.Button12Click/empty_quantity_box", DemandLine, [] { Form2->Button12->Click(); },
+    add({"Form2.Button12Click/empty_quantity_box", DemandLine, [] { Press(Form2->Button12); },
          nullptr, "OK"});
     add({"Form2.Button3Click/unreadable_price_error_box",
          [] {
              DemandLine();
              Form2->Edit1->SetText("12 руб.");
          },
-         [] { Form2->Button3->Click(); }, nullptr, "OK"});
+         [] { Press(Form2->Button3); }, nullptr, "OK"});
 
     // ---- Supply lesson; the elasticity buttons disable themselves, so they are enabled again
-    add({"Form2.Button13Click/supply_line", SupplyGrid, [] { Form2->Button13->Click(); }});
-    add({"Form2.Button16Click/elastic_supply", SupplyGrid, [] { Form2->Button16->Click(); },
+    add({"Form2.Button13Click/supply_line", SupplyGrid, [] { Press(Form2->Button13); }});
+    add({"Form2.Button16Click/elastic_supply", SupplyGrid, [] { Press(Form2->Button16); },
          [] { Form2->Button16->SetEnabled(true); }});
-    add({"Form2.Button17Click/inelastic_supply", SupplyGrid, [] { Form2->Button17->Click(); },
+    add({"Form2.Button17Click/inelastic_supply", SupplyGrid, [] { Press(Form2->Button17); },
          [] { Form2->Button17->SetEnabled(true); }});
-    add({"Form2.Button18Click/dots_price_rises", SupplyLine, [] { Form2->Button18->Click(); }});
-    add({"Form2.Button19Click/dots_price_falls", SupplyLine, [] { Form2->Button19->Click(); }});
+    add({"Form2.Button18Click/dots_price_rises", SupplyLine, [] { Press(Form2->Button18); }});
+    add({"Form2.Button19Click/dots_price_falls", SupplyLine, [] { Press(Form2->Button19); }});
     add(Calculator("Form2.Button20Click/quantity_for_typed_price", SupplyLine, &TForm2::Button20,
                    &TForm2::Edit1, "30", "31"));
     add(Calculator("Form2.Button21Click/price_for_typed_quantity", SupplyLine, &TForm2::Button21,
                    &TForm2::Edit2, "50", "51"));
-    add({"Form2.Button20Click/empty_price_box", SupplyLine, [] { Form2->Button20->Click(); },
-         nullptr, "OK"});
-    add({"Form2.Button21Click/empty_quantity_box", SupplyLine, [] { Form2->Button21->Click(); },
+    add({"Form2.Button20Click/empty_price_box", SupplyLine, [] { Press(Form2->Button20); }, nullptr,
+         "OK"});
+    add({"Form2.Button21Click/empty_quantity_box", SupplyLine, [] { Press(Form2->Button21); },
          nullptr, "OK"});
 
     // ---- Curve shifts: each disables itself, so it is enabled again between clicks
@@ -358,7 +399,7 @@ std::vector<Case> Cases() {
                             {"Button14Click", &TForm2::Button14, &TForm2::Button15, SupplyLine},
                             {"Button15Click", &TForm2::Button15, &TForm2::Button14, SupplyLine}};
     for (const Shift& s : shifts) {
-        const auto click = [b = s.button] { (Form2->*b)->Click(); };
+        const auto click = [b = s.button] { Press(Form2->*b); };
         const auto enable = [b = s.button] { (Form2->*b)->SetEnabled(true); };
         add({std::string("Form2.") + s.name + "/own_lesson", s.lesson, click, enable});
         // The outcome text is set anew each time.
@@ -370,20 +411,20 @@ std::vector<Case> Cases() {
         add({std::string("Form2.") + s.name + "/equilibrium_refusal_box",
              [twin = s.twin] {
                  EquilibriumBothLines();
-                 (Form2->*twin)->Click();
+                 Press(Form2->*twin);
              },
              click, nullptr, "OK"});
     }
 
     // ---- Equilibrium lesson; the equilibrium text is set anew each time
     add({"Form2.Button24Click/demand_line_and_text", EquilibriumGrid,
-         [] { Form2->Button24->Click(); }, [] { Form2->Panel9->SetCaption(""); }});
+         [] { Press(Form2->Button24); }, [] { Form2->Panel9->SetCaption(""); }});
     add({"Form2.Button25Click/supply_line_and_text",
          [] {
              EquilibriumGrid();
-             Form2->Button24->Click();
+             Press(Form2->Button24);
          },
-         [] { Form2->Button25->Click(); }, [] { Form2->Panel9->SetCaption(""); }});
+         [] { Press(Form2->Button25); }, [] { Form2->Panel9->SetCaption(""); }});
 
     // ---- Tasks window. A sheet is built only while its label still reads its title, so the
     // "first" cases put the title back between clicks.
@@ -393,12 +434,12 @@ std::vector<Case> Cases() {
         TLabel* TForm3::*label;
     };
     const Section sections[] = {
-        {"Button2Click", [] { Form3->Button2->Click(); }, &TForm3::Label1},
-        {"I1Click", [] { Form3->I1->Click(); }, &TForm3::Label1},
-        {"Button3Click", [] { Form3->Button3->Click(); }, &TForm3::Label2},
-        {"II1Click", [] { Form3->II1->Click(); }, &TForm3::Label2},
-        {"Button4Click", [] { Form3->Button4->Click(); }, &TForm3::Label3},
-        {"III1Click", [] { Form3->III1->Click(); }, &TForm3::Label3},
+        {"Button2Click", [] { Press(Form3->Button2); }, &TForm3::Label1},
+        {"I1Click", [] { Press(Form3->I1); }, &TForm3::Label1},
+        {"Button3Click", [] { Press(Form3->Button3); }, &TForm3::Label2},
+        {"II1Click", [] { Press(Form3->II1); }, &TForm3::Label2},
+        {"Button4Click", [] { Press(Form3->Button4); }, &TForm3::Label3},
+        {"III1Click", [] { Press(Form3->III1); }, &TForm3::Label3},
     };
     const auto tasksOpen = [] { Form3->SetVisible(true); };
     for (const Section& s : sections) {
@@ -421,10 +462,10 @@ std::vector<Case> Cases() {
              },
              s.click, ReopenTasks});
     }
-    add({"Form3.N1Click/sections_dropdown_opens", tasksOpen, [] { Form3->N1->Click(); },
+    add({"Form3.N1Click/sections_dropdown_opens", tasksOpen, [] { Press(Form3->N1); },
          ReopenTasks});
-    add({"Form3.Button1Click/leave", tasksOpen, [] { Form3->Button1->Click(); }, tasksOpen});
-    add({"Form3.N4Click/leave", tasksOpen, [] { Form3->N4->Click(); }, tasksOpen});
+    add({"Form3.Button1Click/leave", tasksOpen, [] { Press(Form3->Button1); }, tasksOpen});
+    add({"Form3.N4Click/leave", tasksOpen, [] { Press(Form3->N4); }, tasksOpen});
     return cases;
 }
 
