@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`. Each installs what is missing first.
 PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libgtest-dev \
             libbenchmark-dev fonts-liberation2 xvfb openbox xdotool imagemagick x11-utils \
-            dbus dbus-x11 at-spi2-core python3 python3-pyatspi clang libclang-rt-14-dev locales \
+            dbus dbus-x11 at-spi2-core python3 python3-pyatspi clang libclang-rt-14-dev locales libx11-dev \
             appstream desktop-file-utils dpkg-dev file
 JOBS ?= $(shell nproc)
 BUILD := build/default

@@ -58,5 +58,7 @@ TMenuItem::TMenuItem() : peer_(std::make_unique<detail::MenuPeer>(*this)) {}
 TMenuItem::~TMenuItem() = default;
 
 void TMenuItem::Click() {
+    if (form_ && !form_->Visible())
+        return;
     Application->Dispatch(OnClick, this);
 }

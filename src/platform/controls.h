@@ -142,7 +142,8 @@ class TMenuItem : public TObject {
 
     // For an item with a submenu: fires each time its drop-down opens.
     TNotifyEvent OnClick;
-    // A user's choice (or the drop-down opening), through the application's dispatch.
+    // A user's choice (or the drop-down opening), through the application's dispatch; ignored
+    // while the item's form is hidden, as a user could not reach it.
     void Click();
 
     detail::MenuPeer& Peer() { return *peer_; }
@@ -153,6 +154,7 @@ class TMenuItem : public TObject {
     TMenuItem();
     String name_;
     String caption_;
+    TForm* form_ = nullptr;
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
     int helpContext_ = 0;

@@ -104,6 +104,7 @@ TMenuItem* TForm::AddMenuItem(const String& name, const String& parentName, cons
     auto item = std::unique_ptr<TMenuItem>(new TMenuItem());
     item->name_ = name;
     item->caption_ = caption;
+    item->form_ = this;
     item->OnClick = std::move(onClick);
     TMenuItem* raw = item.get();
     if (parentName.empty()) {

@@ -5,12 +5,12 @@
 #include <string>
 
 class EConvertError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class EOverflow : public std::runtime_error {
-public:
+  public:
     EOverflow() : std::runtime_error("Floating point overflow") {}
 };
 

@@ -423,8 +423,17 @@ void FormPeer::Flush() {
     client->update(region.boundingRect());
 }
 
-void FormPeer::SurfaceChanged() const {
-    client->update();
+void FormPeer::SurfaceChanged(const QRect& r) const {
+    // One pixel of margin: a line's end pixel and an ellipse's edge lie on the box.
+    client->update(r.adjusted(-1, -1, 1, 1));
+}
+
+const CanvasFont& FormPeer::FontFor(const TFont& font) {
+    if (!canvasFont || !(canvasFont->spec == font)) {
+        const QFont q = ToQFont(font);
+        canvasFont.emplace(CanvasFont{font, q, QFontMetrics(q, &surface)});
+    }
+    return *canvasFont;
 }
 
 void FormPeer::UpdateGeometry() {
@@ -598,6 +607,7 @@ void ControlPeer::ApplyCaption() {
             e->setText(text);
     } else if (auto* proxy = dynamic_cast<Proxy*>(widget.data())) {
         proxy->setText(text);
+        linesValid = false;
         FormPeer& fp = control.OwnerForm()->Peer();
         fp.Invalidate(fp.ToSurface(control.ClientRect()));
         AutoSizeLabel();
@@ -648,8 +658,15 @@ void ControlPeer::Paint(QImage& surface, const QRegion& clip, QPoint scroll) {
         return;
     // Opaque: the box takes the label's colour before the text is written.
     p.fillRect(box, ToQColor(EffectiveColor()));
-    textlayout::PaintText(p, box, ToQString(control.Caption()), ToQFont(control.Font()),
-                          TextColor(control.Font()), label->WordWrap());
+    const QFont font = ToQFont(control.Font());
+    // Laying out a long sheet costs milliseconds; the caption changes far less often than the
+    // label is repainted.
+    if (!linesValid) {
+        lines = textlayout::Lines(ToQString(control.Caption()), QFontMetrics(font, &surface),
+                                  box.width(), label->WordWrap());
+        linesValid = true;
+    }
+    textlayout::PaintLines(p, box, lines, font, TextColor(control.Font()));
 }
 
 }  // namespace detail

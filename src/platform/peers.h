@@ -1,11 +1,15 @@
 // The Qt side of forms, controls and menus. Only the layer's sources include this.
 #pragma once
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QRegion>
+#include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "controls.h"
@@ -17,6 +21,12 @@ class QMenuBar;
 class QScrollBar;
 
 namespace detail {
+
+struct CanvasFont {
+    TFont spec;
+    QFont font;
+    QFontMetrics metrics;
+};
 
 struct FormPeer {
     explicit FormPeer(TForm& form);
@@ -50,7 +60,11 @@ struct FormPeer {
     void InvalidatePaintedIn(const QRect& r);
     // The erase-and-paint: invalid regions get the form colour and the painted controls on top.
     void Flush();
-    void SurfaceChanged() const;
+    // Shows the surface again where a drawing changed it.
+    void SurfaceChanged(const QRect& r) const;
+    // The canvas font as Qt draws it, built once per font.
+    const CanvasFont& FontFor(const TFont& font);
+    std::optional<CanvasFont> canvasFont;
 
     // Layout of the client, the band and the scroll bars after a resize or a visibility change.
     void UpdateGeometry();
@@ -68,6 +82,8 @@ struct ControlPeer {
     TControl& control;
     QPointer<QWidget> widget;  // the windowed control, or the painted control's proxy
     QImage picture;            // a TImage's picture
+    QStringList lines;         // a label's caption laid out, until the caption changes
+    bool linesValid = false;
 
     bool Windowed() const;
     void ApplyVisible();

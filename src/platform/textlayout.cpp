@@ -92,7 +92,14 @@ void PaintText(QPainter& painter, const QRect& box, const QString& text, const Q
     if (box.isEmpty())
         return;
     const QFontMetrics metrics(font, painter.device());
-    const QStringList lines = Lines(text, metrics, box.width(), wordWrap);
+    PaintLines(painter, box, Lines(text, metrics, box.width(), wordWrap), font, color);
+}
+
+void PaintLines(QPainter& painter, const QRect& box, const QStringList& lines, const QFont& font,
+                const QColor& color) {
+    if (box.isEmpty())
+        return;
+    const QFontMetrics metrics(font, painter.device());
     const int step = metrics.height();
 
     painter.save();

@@ -17,4 +17,8 @@ QStringList Lines(const QString& text, const QFontMetrics& metrics, int width, b
 // font height, cut off at the box's edges. The background is the caller's.
 void PaintText(QPainter& painter, const QRect& box, const QString& text, const QFont& font,
                const QColor& color, bool wordWrap);
+
+// Draws lines already laid out (by Lines) the way PaintText does.
+void PaintLines(QPainter& painter, const QRect& box, const QStringList& lines, const QFont& font,
+                const QColor& color);
 }  // namespace textlayout

@@ -113,7 +113,7 @@ void BoxAnswerer::Impl::Start(const std::vector<std::string>& pressEach) {
         presses.push_back(QString::fromStdString(press).split(u','));
     if (presses.empty())
         presses.push_back({"OK"});
-    timer.setInterval(10);
+    timer.setInterval(1);
     QObject::connect(&timer, &QTimer::timeout, [this] { Poll(); });
     timer.start();
 }
