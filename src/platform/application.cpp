@@ -140,6 +140,8 @@ int TApplication::Run() {
         QApplication::exec();
         running_ = false;
     }
+    // The program ends with every window destroyed.
+    DestroyForms();
     return 0;
 }
 
