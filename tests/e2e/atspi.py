@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Reads and drives the running program through AT-SPI, for the end-to-end tests.
+r"""Reads and drives the running program through AT-SPI, for the end-to-end tests.
 
     atspi.py [options] COMMAND [NAME]
 
@@ -18,6 +18,20 @@ Commands:
   text                 print the first match's text (its Text interface, else its name)
   states               print the first match's states, one word each
   press                perform the first match's first action (a button's press)
+  controls             print every control of --window, one a line (format below)
+  expect               wait until the controls of --window are exactly the lines read from
+                       standard input, in any order; print what differs after --timeout
+
+Lines of "controls" and "expect": PARENT|ROLE|NAME|RECT|STATES[|text=TEXT]
+  PARENT  "client" for the controls on the client area, "menu bar" for its items, else the
+          role and name of the control or menu item holding it
+  NAME    the accessible name, with backslash, CR and LF written \\, \r and \n
+  RECT    "x y w h" counted from the client area's top-left corner while the control shows,
+          "-" while it does not; "." for menu items
+  In "expect", a field "*" stands for any text, and a "*" in RECT for any number
+  STATES  the words showing, enabled, focusable that apply, in this order ("enabled?" when
+          enabled and sensitive disagree)
+  text=   only where a Text interface holds something other than the name
 
 Options:
   --window NAME        search only the top-level window with this accessible name
@@ -137,6 +151,185 @@ def text_of(acc):
         return acc.name or ""
 
 
+def escape(s):
+    return s.replace("\\", "\\\\").replace("\r", "\\r").replace("\n", "\\n")
+
+
+def client_area(win):
+    """The form's client area: the filler in the window's filler that holds the controls."""
+    for i in range(win.childCount):
+        host = win.getChildAtIndex(i)
+        if host is not None and host.getRoleName() == "filler":
+            for j in range(host.childCount):
+                client = host.getChildAtIndex(j)
+                if client is not None and client.getRoleName() == "filler":
+                    return client
+    raise LookupError(f"window {win.name!r} has no client area")
+
+
+def control_states(acc):
+    st = acc.getState()
+    words = []
+    if st.contains(pyatspi.STATE_SHOWING):
+        words.append("showing")
+    enabled, sensitive = st.contains(pyatspi.STATE_ENABLED), st.contains(pyatspi.STATE_SENSITIVE)
+    if enabled and sensitive:
+        words.append("enabled")
+    elif enabled != sensitive:
+        words.append("enabled?")
+    if st.contains(pyatspi.STATE_FOCUSABLE):
+        words.append("focusable")
+    return " ".join(words)
+
+
+def control_line(parent, acc, rect):
+    line = f"{parent}|{acc.getRoleName()}|{escape(acc.name or '')}|{rect}|{control_states(acc)}"
+    try:
+        t = acc.queryText()
+        text = t.getText(0, t.characterCount)
+        if text != (acc.name or ""):
+            line += f"|text={escape(text)}"
+    except NotImplementedError:
+        pass
+    return line
+
+
+def control_lines(win):
+    """The lines of "controls" for one window: its client area's controls, then its menus."""
+    client = client_area(win)
+    ox, oy, _, _ = extents(client)
+    lines = []
+
+    def controls(acc, parent):
+        for i in range(acc.childCount):
+            child = acc.getChildAtIndex(i)
+            if child is None:
+                continue
+            if showing(child):
+                x, y, w, h = extents(child)
+                rect = f"{x - ox} {y - oy} {w} {h}"
+            else:
+                rect = "-"
+            lines.append(control_line(parent, child, rect))
+            controls(child, f"{child.getRoleName()} {escape(child.name or '')}")
+
+    def menus(acc, parent):
+        for i in range(acc.childCount):
+            child = acc.getChildAtIndex(i)
+            if child is None:
+                continue
+            if child.getRoleName() == "popup menu":  # the drop-down of the item above
+                menus(child, parent)
+                continue
+            lines.append(control_line(parent, child, "."))
+            menus(child, f"{child.getRoleName()} {escape(child.name or '')}")
+
+    controls(client, "client")
+    for i in range(win.childCount):
+        bar = win.getChildAtIndex(i)
+        if bar is not None and bar.getRoleName() == "menu bar":
+            menus(bar, "menu bar")
+    return lines
+
+
+RECT_FIELD = 3
+
+
+def has_wildcard(line):
+    fields = line.split("|")
+    return "*" in fields or (len(fields) > RECT_FIELD and "*" in fields[RECT_FIELD].split(" "))
+
+
+def line_matches(expected, actual):
+    e, a = expected.split("|"), actual.split("|")
+    if len(e) != len(a):
+        return False
+    for k, (ef, af) in enumerate(zip(e, a)):
+        if k == RECT_FIELD:
+            ew, aw = ef.split(" "), af.split(" ")
+            if len(ew) != len(aw) or any(x not in ("*", y) for x, y in zip(ew, aw)):
+                return False
+        elif ef not in ("*", af):
+            return False
+    return True
+
+
+def differences(expected, actual):
+    """Lines expected but not found and lines found but not expected; exact lines pair first."""
+    left = list(actual)
+    missing = []
+    wild = []
+    for e in expected:
+        if has_wildcard(e):
+            wild.append(e)
+        elif e in left:
+            left.remove(e)
+        else:
+            missing.append(e)
+    for e in wild:
+        hit = next((a for a in left if line_matches(e, a)), None)
+        if hit is None:
+            missing.append(e)
+        else:
+            left.remove(hit)
+    return missing, left
+
+
+def one_window(args):
+    wins = list(top_windows(args))
+    if len(wins) != 1:
+        raise LookupError(f"{len(wins)} windows named {args.window!r}")
+    return wins[0]
+
+
+def expect_controls(args):
+    expected = [l for l in sys.stdin.read().split("\n") if l.strip()]
+    deadline = time.monotonic() + args.timeout
+    while True:
+        try:
+            actual = control_lines(one_window(args))
+            missing, extra = differences(expected, actual)
+            problem = None
+        except Exception as e:  # the window is not there (yet), or changed while read
+            missing, extra, problem = expected, [], str(e)
+        if not missing and not extra:
+            return 0
+        if time.monotonic() >= deadline:
+            break
+        time.sleep(0.2)
+    print(f"atspi: the controls of window {args.window!r} differ:", file=sys.stderr)
+    if problem:
+        print(f"  {problem}", file=sys.stderr)
+    for l in missing:
+        print(f"  expected: {l}", file=sys.stderr)
+    for l in extra:
+        print(f"  found:    {l}", file=sys.stderr)
+    for l in missing:
+        near = first_difference(l, extra)
+        if near:
+            print(f"  {near}", file=sys.stderr)
+    return 1
+
+
+def first_difference(expected, found):
+    """Where a long expected line parts from the found line that shares most of its start."""
+    if len(expected) < 120 or not found:
+        return None
+
+    def common(a):
+        n = 0
+        while n < min(len(expected), len(a)) and expected[n] == a[n]:
+            n += 1
+        return n
+
+    best = max(found, key=common)
+    n = common(best)
+    if n < 20:
+        return None
+    return (f"first difference at character {n}: expected ...{expected[max(0, n - 30):n + 30]!r}, "
+            f"found ...{best[max(0, n - 30):n + 30]!r}")
+
+
 def print_tree(args):
     flags = {"showing": "S", "enabled": "E", "focused": "F", "default": "D"}
 
@@ -175,6 +368,12 @@ def main():
     if args.command == "tree":
         print_tree(args)
         return 0
+    if args.command == "controls":
+        for line in control_lines(one_window(args)):
+            print(line)
+        return 0
+    if args.command == "expect":
+        return expect_controls(args)
 
     deadline = time.monotonic() + args.timeout
     what = f"{args.role or 'accessible'} {args.name!r}" + (
