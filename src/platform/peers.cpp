@@ -588,8 +588,13 @@ void ControlPeer::ApplyVisible() {
 }
 
 void ControlPeer::ApplyEnabled() {
-    if (widget)
-        widget->setEnabled(control.Enabled());
+    if (!widget)
+        return;
+    // Qt would hand the focus of a control being disabled to the next one, so that a second
+    // Space on a shift button pressed its twin; the classic desktop leaves it where it was.
+    if (!control.Enabled() && widget->hasFocus())
+        widget->clearFocus();
+    widget->setEnabled(control.Enabled());
 }
 
 void ControlPeer::ApplyCaption() {

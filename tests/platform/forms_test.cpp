@@ -197,6 +197,18 @@ TEST_F(FormsTest, AssistiveTechnologySeesRolesAndCaptions) {
     }
 }
 
+TEST_F(FormsTest, DisablingTheFocusedButtonDoesNotHandTheFocusToTheNextOne) {
+    QWidget* b1 = form->Button1->Peer().widget;
+    form->Peer().window->activateWindow();
+    b1->setFocus();
+    Application->ProcessMessages();
+    ASSERT_TRUE(b1->hasFocus());
+    form->action = [&] { form->Button1->SetEnabled(false); };
+    form->Button1->Click();
+    EXPECT_NE(QApplication::focusWidget(), form->Edit1->Peer().widget.data());
+    EXPECT_FALSE(b1->hasFocus());
+}
+
 TEST_F(FormsTest, MenuItemsDispatchTheirHandlers) {
     form->M11->Click();
     EXPECT_EQ(form->menuClicks, 1);
