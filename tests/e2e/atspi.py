@@ -18,6 +18,7 @@ Commands:
   text                 print the first match's text (its Text interface, else its name)
   states               print the first match's states, one word each
   press                perform the first match's first action (a button's press)
+  client               print "x y w h" of the client area of --window (screen coordinates)
   controls             print every control of --window, one a line (format below)
   expect               wait until the controls of --window are exactly the lines read from
                        standard input, in any order; print what differs after --timeout
@@ -367,6 +368,9 @@ def main():
 
     if args.command == "tree":
         print_tree(args)
+        return 0
+    if args.command == "client":
+        print(*extents(client_area(one_window(args))))
         return 0
     if args.command == "controls":
         for line in control_lines(one_window(args)):

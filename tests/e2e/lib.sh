@@ -5,6 +5,8 @@
 #
 #   source lib.sh; e2e_begin "$@"    # $1: the quorvel executable
 #
+# A test that needs another screen size sets E2E_SCREEN_W and E2E_SCREEN_H before sourcing this.
+#
 # Screenshots go to $PWD/e2e-shots/<test>-<step>.png (ctest runs in the build tree).
 
 set -u
@@ -16,7 +18,7 @@ E2E_SHOTS=$PWD/e2e-shots
 E2E_XPID="" E2E_WMPID=""
 # Set for the tests: the program's pid, its exit code, its main window's id, and a client origin.
 APP_PID="" APP_RC="" MAIN_WID="" CX="" CY=""
-E2E_SCREEN_W=1280 E2E_SCREEN_H=1024
+E2E_SCREEN_W=${E2E_SCREEN_W:-1280} E2E_SCREEN_H=${E2E_SCREEN_H:-1024}
 
 e2e_log() { echo "[$E2E_TEST] $*" >&2; }
 
