@@ -51,7 +51,10 @@ void TControl::Click() {
     for (const TControl* p = Parent(); p; p = p->Parent())
         if (!p->Enabled())
             return;
+    const TControl* outer = detail::clickedControl;
+    detail::clickedControl = this;
     Application->Dispatch(OnClick, this);
+    detail::clickedControl = outer;
 }
 
 TMenuItem::TMenuItem() : peer_(std::make_unique<detail::MenuPeer>(*this)) {}

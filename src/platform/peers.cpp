@@ -25,6 +25,8 @@
 
 namespace detail {
 
+const TControl* clickedControl = nullptr;
+
 // Classic frame metrics, from which the client area is derived.
 constexpr int kSizingBorder = 4;
 constexpr int kToolCaption = 17;
@@ -590,9 +592,9 @@ void ControlPeer::ApplyVisible() {
 void ControlPeer::ApplyEnabled() {
     if (!widget)
         return;
-    // Qt would hand the focus of a control being disabled to the next one, so that a second
-    // Space on a shift button pressed its twin; the classic desktop leaves it where it was.
-    if (!control.Enabled() && widget->hasFocus())
+    // A focused button that disables itself would hand the focus on to the next one, so that a
+    // second Space pressed its twin; the classic desktop leaves the focus where it was.
+    if (!control.Enabled() && widget->hasFocus() && clickedControl == &control)
         widget->clearFocus();
     widget->setEnabled(control.Enabled());
 }

@@ -103,6 +103,9 @@ struct MenuPeer {
     QMenu* menu = nullptr;
 };
 
+// The control whose click handler is running, if any.
+extern const TControl* clickedControl;
+
 // Gives group boxes and panels their roles towards assistive technology.
 void InstallAccessibility();
 

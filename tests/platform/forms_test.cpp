@@ -197,7 +197,7 @@ TEST_F(FormsTest, AssistiveTechnologySeesRolesAndCaptions) {
     }
 }
 
-TEST_F(FormsTest, DisablingTheFocusedButtonDoesNotHandTheFocusToTheNextOne) {
+TEST_F(FormsTest, AFocusedButtonThatDisablesItselfDoesNotHandTheFocusOn) {
     QWidget* b1 = form->Button1->Peer().widget;
     form->Peer().window->activateWindow();
     b1->setFocus();
