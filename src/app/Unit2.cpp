@@ -185,52 +185,23 @@ void TForm2::ClearChart() {
 void TForm2::I1Click(TObject*) {
     ClearChart();
 
-    Button2->SetVisible(true);
-    Button3->SetVisible(true);
-    Button4->SetVisible(true);
-    Button5->SetVisible(true);
-    Button6->SetVisible(true);
-    Button7->SetVisible(true);
-    Button8->SetVisible(true);
-    Button9->SetVisible(true);
-    Button10->SetVisible(true);
-    Button11->SetVisible(true);
-    Button12->SetVisible(true);
+    ShowAll({Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9, Button10,
+             Button11, Button12});
 
-    Button13->SetVisible(false);
-    Button14->SetVisible(false);
-    Button15->SetVisible(false);
-    Button16->SetVisible(false);
-    Button17->SetVisible(false);
-    Button18->SetVisible(false);
-    Button19->SetVisible(false);
-    Button20->SetVisible(false);
-    Button21->SetVisible(false);
-    Button22->SetVisible(false);
-    Button23->SetVisible(false);
-    Button24->SetVisible(false);
-    Button25->SetVisible(false);
+    HideAll({Button13, Button14, Button15, Button16, Button17, Button18, Button19, Button20,
+             Button21, Button22, Button23, Button24, Button25});
 
     Edit1->SetVisible(true);
     Edit2->SetVisible(true);
 
     Image1->SetVisible(false);
 
-    GroupBox1->SetVisible(true);
-    GroupBox2->SetVisible(true);
-    GroupBox3->SetVisible(true);
+    ShowAll({GroupBox1, GroupBox2, GroupBox3});
     GroupBox1->SetCaption("Измерение и изменение величины спроса");
     GroupBox2->SetCaption("Изменение спроса");
     GroupBox3->SetCaption("Эластичность спроса по цене");
 
-    Panel1->SetVisible(true);
-    Panel2->SetVisible(true);
-    Panel3->SetVisible(true);
-    Panel4->SetVisible(true);
-    Panel5->SetVisible(true);
-    Panel6->SetVisible(true);
-    Panel7->SetVisible(true);
-    Panel8->SetVisible(true);
+    ShowAll({Panel1, Panel2, Panel3, Panel4, Panel5, Panel6, Panel7, Panel8});
     Panel9->SetVisible(false);
     Panel10->SetVisible(false);
 
@@ -244,68 +215,30 @@ void TForm2::I1Click(TObject*) {
 
     Label3->SetVisible(true);
 
-    Button3->SetEnabled(false);
-    Button4->SetEnabled(false);
-    Button5->SetEnabled(false);
-    Button6->SetEnabled(false);
-    Button7->SetEnabled(false);
-    Button8->SetEnabled(false);
-    Button9->SetEnabled(false);
-    Button10->SetEnabled(false);
-    Button12->SetEnabled(false);
-    Edit1->SetEnabled(false);
-    Edit2->SetEnabled(false);
+    DisableAll({Button3, Button4, Button5, Button6, Button7, Button8, Button9, Button10, Button12,
+                Edit1, Edit2});
 }
 
 void TForm2::N21Click(TObject*) {
     ClearChart();
 
-    Button3->SetVisible(false);
-    Button4->SetVisible(false);
-    Button5->SetVisible(false);
-    Button6->SetVisible(false);
-    Button7->SetVisible(false);
-    Button8->SetVisible(false);
-    Button9->SetVisible(false);
-    Button10->SetVisible(false);
-    Button11->SetVisible(false);
-    Button12->SetVisible(false);
-    Button23->SetVisible(false);
-    Button24->SetVisible(false);
-    Button25->SetVisible(false);
+    HideAll({Button3, Button4, Button5, Button6, Button7, Button8, Button9, Button10, Button11,
+             Button12, Button23, Button24, Button25});
 
-    Button2->SetVisible(true);
-    Button13->SetVisible(true);
-    Button14->SetVisible(true);
-    Button15->SetVisible(true);
-    Button16->SetVisible(true);
-    Button17->SetVisible(true);
-    Button18->SetVisible(true);
-    Button19->SetVisible(true);
-    Button20->SetVisible(true);
-    Button21->SetVisible(true);
-    Button22->SetVisible(true);
+    ShowAll({Button2, Button13, Button14, Button15, Button16, Button17, Button18, Button19,
+             Button20, Button21, Button22});
 
     Edit1->SetVisible(true);
     Edit2->SetVisible(true);
 
     Image1->SetVisible(false);
 
-    GroupBox1->SetVisible(true);
-    GroupBox2->SetVisible(true);
-    GroupBox3->SetVisible(true);
+    ShowAll({GroupBox1, GroupBox2, GroupBox3});
     GroupBox1->SetCaption("Измерение и изменение величины предложения");
     GroupBox2->SetCaption("Эластичность предложения по цене");
     GroupBox3->SetCaption("Изменение предложения");
 
-    Panel1->SetVisible(true);
-    Panel2->SetVisible(true);
-    Panel3->SetVisible(true);
-    Panel4->SetVisible(true);
-    Panel5->SetVisible(true);
-    Panel6->SetVisible(true);
-    Panel7->SetVisible(true);
-    Panel8->SetVisible(true);
+    ShowAll({Panel1, Panel2, Panel3, Panel4, Panel5, Panel6, Panel7, Panel8});
     Panel9->SetVisible(false);
     Panel10->SetVisible(false);
 
@@ -319,55 +252,20 @@ void TForm2::N21Click(TObject*) {
 
     Label3->SetVisible(true);
 
-    Button13->SetEnabled(false);
-    Button14->SetEnabled(false);
-    Button15->SetEnabled(false);
-    Button16->SetEnabled(false);
-    Button17->SetEnabled(false);
-    Button18->SetEnabled(false);
-    Button19->SetEnabled(false);
-    Button20->SetEnabled(false);
-    Button21->SetEnabled(false);
-    Edit1->SetEnabled(false);
-    Edit2->SetEnabled(false);
+    DisableAll({Button13, Button14, Button15, Button16, Button17, Button18, Button19, Button20,
+                Button21, Edit1, Edit2});
 }
 
 void TForm2::N31Click(TObject*) {
     ClearChart();
 
-    Button2->SetVisible(true);
-    Button7->SetVisible(true);
-    Button8->SetVisible(true);
-    Button14->SetVisible(true);
-    Button15->SetVisible(true);
-    Button23->SetVisible(true);
-    Button24->SetVisible(true);
-    Button25->SetVisible(true);
+    ShowAll({Button2, Button7, Button8, Button14, Button15, Button23, Button24, Button25});
 
-    Button3->SetVisible(false);
-    Button4->SetVisible(false);
-    Button5->SetVisible(false);
-    Button6->SetVisible(false);
-    Button9->SetVisible(false);
-    Button10->SetVisible(false);
-    Button11->SetVisible(false);
-    Button12->SetVisible(false);
-    Button13->SetVisible(false);
-    Button16->SetVisible(false);
-    Button17->SetVisible(false);
-    Button18->SetVisible(false);
-    Button19->SetVisible(false);
-    Button20->SetVisible(false);
-    Button21->SetVisible(false);
-    Button22->SetVisible(false);
+    HideAll({Button3, Button4, Button5, Button6, Button9, Button10, Button11, Button12, Button13,
+             Button16, Button17, Button18, Button19, Button20, Button21, Button22});
 
     // Both calculators.
-    Panel1->SetVisible(false);
-    Panel2->SetVisible(false);
-    Panel7->SetVisible(false);
-    Panel8->SetVisible(false);
-    Edit1->SetVisible(false);
-    Edit2->SetVisible(false);
+    HideAll({Panel1, Panel2, Panel7, Panel8, Edit1, Edit2});
 
     Image1->SetVisible(false);
     Label1->SetVisible(false);
@@ -377,56 +275,25 @@ void TForm2::N31Click(TObject*) {
 
     Label3->SetVisible(true);
 
-    Panel3->SetVisible(true);
-    Panel4->SetVisible(true);
-    Panel5->SetVisible(true);
-    Panel6->SetVisible(true);
-    Panel9->SetVisible(true);
-    Panel10->SetVisible(true);
+    ShowAll({Panel3, Panel4, Panel5, Panel6, Panel9, Panel10});
     Panel9->SetCaption("");
     Panel10->SetCaption("");
 
-    GroupBox1->SetVisible(true);
-    GroupBox2->SetVisible(true);
-    GroupBox3->SetVisible(true);
+    ShowAll({GroupBox1, GroupBox2, GroupBox3});
     GroupBox1->SetCaption("Измерение и изменение равновесной цены");
     GroupBox2->SetCaption("Изменение спроса");
     GroupBox3->SetCaption("Изменение предложения");
 
-    Button7->SetEnabled(false);
-    Button8->SetEnabled(false);
-    Button14->SetEnabled(false);
-    Button15->SetEnabled(false);
-    Button25->SetEnabled(false);
-    Button24->SetEnabled(false);
+    DisableAll({Button7, Button8, Button14, Button15, Button25, Button24});
 }
 
 void TForm2::Button2Click(TObject*) {
     ClearChart();
 
     // The buttons of all three lessons, whichever is on; "Сетка", "Сброс" and "Выход" stay.
-    Button3->SetEnabled(false);
-    Button4->SetEnabled(false);
-    Button5->SetEnabled(false);
-    Button6->SetEnabled(false);
-    Button7->SetEnabled(false);
-    Button8->SetEnabled(false);
-    Button9->SetEnabled(false);
-    Button10->SetEnabled(false);
-    Button12->SetEnabled(false);
-    Button13->SetEnabled(false);
-    Button14->SetEnabled(false);
-    Button15->SetEnabled(false);
-    Button16->SetEnabled(false);
-    Button17->SetEnabled(false);
-    Button18->SetEnabled(false);
-    Button19->SetEnabled(false);
-    Button20->SetEnabled(false);
-    Button21->SetEnabled(false);
-    Button24->SetEnabled(false);
-    Button25->SetEnabled(false);
-    Edit1->SetEnabled(false);
-    Edit2->SetEnabled(false);
+    DisableAll({Button3,  Button4,  Button5,  Button6,  Button7,  Button8,  Button9,  Button10,
+                Button12, Button13, Button14, Button15, Button16, Button17, Button18, Button19,
+                Button20, Button21, Button24, Button25, Edit1,    Edit2});
 
     Label3->SetVisible(true);
 
@@ -446,51 +313,15 @@ void TForm2::LeaveWindow() {
     Image1->SetVisible(true);
     Label1->SetVisible(true);
 
-    Button2->SetVisible(false);
-    Button3->SetVisible(false);
-    Button4->SetVisible(false);
-    Button5->SetVisible(false);
-    Button6->SetVisible(false);
-    Button7->SetVisible(false);
-    Button8->SetVisible(false);
-    Button9->SetVisible(false);
-    Button10->SetVisible(false);
-    Button11->SetVisible(false);
-    Button12->SetVisible(false);
-    Button13->SetVisible(false);
-    Button14->SetVisible(false);
-    Button15->SetVisible(false);
-    Button16->SetVisible(false);
-    Button17->SetVisible(false);
-    Button18->SetVisible(false);
-    Button19->SetVisible(false);
-    Button20->SetVisible(false);
-    Button21->SetVisible(false);
-    Button22->SetVisible(false);
-    Button23->SetVisible(false);
-    Button24->SetVisible(false);
-    Button25->SetVisible(false);
+    HideAll({Button2,  Button3,  Button4,  Button5,  Button6,  Button7,  Button8,  Button9,
+             Button10, Button11, Button12, Button13, Button14, Button15, Button16, Button17,
+             Button18, Button19, Button20, Button21, Button22, Button23, Button24, Button25});
 
-    Edit1->SetVisible(false);
-    Edit2->SetVisible(false);
-    GroupBox1->SetVisible(false);
-    GroupBox2->SetVisible(false);
-    GroupBox3->SetVisible(false);
-    Label3->SetVisible(false);
-    Label2->SetVisible(false);
+    HideAll({Edit1, Edit2, GroupBox1, GroupBox2, GroupBox3, Label3, Label2});
 
     Label2->SetCaption("");
 
-    Panel1->SetVisible(false);
-    Panel2->SetVisible(false);
-    Panel3->SetVisible(false);
-    Panel4->SetVisible(false);
-    Panel5->SetVisible(false);
-    Panel6->SetVisible(false);
-    Panel7->SetVisible(false);
-    Panel8->SetVisible(false);
-    Panel9->SetVisible(false);
-    Panel10->SetVisible(false);
+    HideAll({Panel1, Panel2, Panel3, Panel4, Panel5, Panel6, Panel7, Panel8, Panel9, Panel10});
 
     Panel9->SetCaption("");
     Panel10->SetCaption("");

@@ -200,17 +200,13 @@ void TForm2::DrawGrid(const String& quantityCaption, int captionX) {
 
 void TForm2::Button11Click(TObject*) {
     Label3->SetVisible(false);
-    Button4->SetEnabled(true);
-    Button9->SetEnabled(true);
-    Button10->SetEnabled(true);
+    EnableAll({Button4, Button9, Button10});
     DrawGrid("Спрос(Q),шт.", 690);
 }
 
 void TForm2::Button22Click(TObject*) {
     Label3->SetVisible(false);
-    Button13->SetEnabled(true);
-    Button16->SetEnabled(true);
-    Button17->SetEnabled(true);
+    EnableAll({Button13, Button16, Button17});
     DrawGrid("Предложение(Q),шт.", 690);
 }
 
@@ -225,14 +221,7 @@ void TForm2::Button23Click(TObject*) {
 void TForm2::Button4Click(TObject*) {
     Label2->SetVisible(true);
     Label2->SetCaption("График спроса");
-    Button3->SetEnabled(true);
-    Button5->SetEnabled(true);
-    Button6->SetEnabled(true);
-    Button7->SetEnabled(true);
-    Button8->SetEnabled(true);
-    Button12->SetEnabled(true);
-    Edit1->SetEnabled(true);
-    Edit2->SetEnabled(true);
+    EnableAll({Button3, Button5, Button6, Button7, Button8, Button12, Edit1, Edit2});
     Button10->SetEnabled(false);
     Button9->SetEnabled(false);
     Canvas()->Pen.Style = psSolid;
@@ -282,14 +271,7 @@ void TForm2::Button12Click(TObject*) {
 void TForm2::Button13Click(TObject*) {
     Label2->SetVisible(true);
     Label2->SetCaption("График предложения");
-    Button14->SetEnabled(true);
-    Button15->SetEnabled(true);
-    Button18->SetEnabled(true);
-    Button19->SetEnabled(true);
-    Button20->SetEnabled(true);
-    Button21->SetEnabled(true);
-    Edit1->SetEnabled(true);
-    Edit2->SetEnabled(true);
+    EnableAll({Button14, Button15, Button18, Button19, Button20, Button21, Edit1, Edit2});
     Button16->SetEnabled(false);
     Button17->SetEnabled(false);
     Canvas()->Pen.Style = psSolid;
@@ -370,10 +352,7 @@ void TForm2::Button24Click(TObject*) {
 void TForm2::Button25Click(TObject*) {
     Label2->SetVisible(true);
     Label2->SetCaption("Равновесие спроса и предложения");
-    Button7->SetEnabled(true);
-    Button8->SetEnabled(true);
-    Button14->SetEnabled(true);
-    Button15->SetEnabled(true);
+    EnableAll({Button7, Button8, Button14, Button15});
     Canvas()->Pen.Style = psSolid;
     Canvas()->Pen.Color = clBlack;
     Canvas()->MoveTo(395, 422);

@@ -227,11 +227,8 @@ void TForm3::N4Click(TObject*) {
 // Runs as the "Разделы" drop-down opens, before any choice, and builds nothing.
 void TForm3::N1Click(TObject*) {
     Label1->SetVisible(true);
-    Label2->SetVisible(false);
-    Label3->SetVisible(false);
-    Button2->SetVisible(false);
-    Button3->SetVisible(false);
-    Button4->SetVisible(false);
+    HideAll({Label2, Label3});
+    HideAll({Button2, Button3, Button4});
 }
 
 void TForm3::Button2Click(TObject*) {
@@ -255,11 +252,7 @@ void TForm3::III1Click(TObject*) {
 
 // Not the main form, so closing only hides it; the built sheets stay in their labels.
 void TForm3::LeaveWindow() {
-    Label1->SetVisible(false);
-    Label2->SetVisible(false);
-    Label3->SetVisible(false);
-    Button2->SetVisible(true);
-    Button3->SetVisible(true);
-    Button4->SetVisible(true);
+    HideAll({Label1, Label2, Label3});
+    ShowAll({Button2, Button3, Button4});
     Close();
 }

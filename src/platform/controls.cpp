@@ -65,3 +65,23 @@ void TMenuItem::Click() {
         return;
     Application->Dispatch(OnClick, this);
 }
+
+void ShowAll(std::initializer_list<TControl*> controls) {
+    for (TControl* c : controls)
+        c->SetVisible(true);
+}
+
+void HideAll(std::initializer_list<TControl*> controls) {
+    for (TControl* c : controls)
+        c->SetVisible(false);
+}
+
+void EnableAll(std::initializer_list<TControl*> controls) {
+    for (TControl* c : controls)
+        c->SetEnabled(true);
+}
+
+void DisableAll(std::initializer_list<TControl*> controls) {
+    for (TControl* c : controls)
+        c->SetEnabled(false);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -169,3 +170,9 @@ class TMainMenu : public TObject {
     friend class TForm;
     std::vector<TMenuItem*> items_;
 };
+
+// Steps that set one property of several controls, in the order given.
+void ShowAll(std::initializer_list<TControl*> controls);
+void HideAll(std::initializer_list<TControl*> controls);
+void EnableAll(std::initializer_list<TControl*> controls);
+void DisableAll(std::initializer_list<TControl*> controls);
