@@ -83,15 +83,31 @@ expect_tab_cycle() {
     shift 3
     n=$#
     local cycle=("$@")
-    at=$(e2e_atspi --window "$window" --state focused extents) || e2e_fail "no focus $when"
-    for ((i = 0; i < n; i++)); do
-        [[ $(screen_rect "$form" "${cycle[i]}") == "$at" ]] && break
+    # The menu bar may hold the focus for a moment after a menu choice from the keyboard.
+    for _ in $(seq 25); do
+        at=$(e2e_atspi --window "$window" --state focused extents)
+        for ((i = 0; i < n; i++)); do
+            [[ $(screen_rect "$form" "${cycle[i]}") == "$at" ]] && break 2
+        done
+        sleep 0.2
     done
-    ((i < n)) || e2e_fail "the focus $when is on none of ${cycle[*]} but at $at"
+    ((i < n)) || e2e_fail "the focus $when is on none of ${cycle[*]} but at '$at'"
     for ((k = 1; k <= n; k++)); do
         e2e_key Tab
         expect_focus "$form" "$window" "${cycle[(i + k) % n]}" "Tab $when"
     done
+}
+
+# Presses Tab until control $3 of form $1 has the focus in window $2 (at most $4 times).
+tab_to() {
+    local want
+    want=$(screen_rect "$1" "$3")
+    for _ in $(seq "$4"); do
+        [[ $(e2e_atspi --window "$2" --role "${ROLE[$1.$3]}" --state focused extents 2>/dev/null) == "$want" ]] &&
+            return 0
+        e2e_key Tab
+    done
+    e2e_fail "Tab does not reach $3 in window \"$2\""
 }
 
 # The same, when the focus must be on the cycle's first control ($4).
@@ -309,10 +325,20 @@ enable $M Button24 Button25 Button7 Button8 Button14 Button15
 caption $M Label2 "Равновесие спроса и предложения"
 caption $M Panel9 "Равновесная цена составляет 30 руб., равновесное кол-во товара 50 шт."
 expect_controls $M "$W" "after the equilibrium market"
-e2e_atspi --window "$W" --role "push button" press "Спрос вырос" || e2e_fail "no \"Спрос вырос\""
+expect_tab_cycle $M "$W" "in the equilibrium market" Button1 Button2 Button7 Button8 Button14 Button15 \
+    Button23 Button24 Button25
+# "Спрос вырос" by Space disables itself; a second Space must not press its twin, and Tab goes on
+# among the enabled buttons.
+tab_to $M "$W" Button7 9
+e2e_key space
 disable $M Button7
 caption $M Panel10 "Равновесная цена увеличилась (до 35 руб.), кол-во товара увеличилось (до 60 шт.)"
 expect_controls $M "$W" "after \"Спрос вырос\" in the equilibrium lesson"
+e2e_key space
+expect_controls $M "$W" "after a second Space on \"Спрос вырос\""
+e2e_key Tab
+expect_tab_cycle $M "$W" "after \"Спрос вырос\"" Button1 Button2 Button8 Button14 Button15 Button23 \
+    Button24 Button25
 
 e2e_atspi --window "$W" --role "push button" press "Сброс" || e2e_fail "no \"Сброс\""
 disable $M Button{3..10} Button{12..21} Button24 Button25 Edit1 Edit2
