@@ -77,12 +77,12 @@ class Panel : public QWidget {
         const QRect r = rect();
         p.fillRect(r, QtColor(ColorToRGB(control_.Peer().EffectiveColor())));
         // Raised bevel, one pixel wide.
-        p.setPen(QColor(255, 255, 255));
-        p.drawLine(r.topLeft(), r.topRight() - QPoint(1, 0));
-        p.drawLine(r.topLeft(), r.bottomLeft() - QPoint(0, 1));
-        p.setPen(QColor(128, 128, 128));
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
+        // One-pixel fills scale to whole device pixels; lines would straddle them.
+        const QColor light(255, 255, 255), dark(128, 128, 128);
+        p.fillRect(QRect(0, 0, r.width() - 1, 1), light);
+        p.fillRect(QRect(0, 0, 1, r.height() - 1), light);
+        p.fillRect(QRect(0, r.height() - 1, r.width(), 1), dark);
+        p.fillRect(QRect(r.width() - 1, 0, 1, r.height()), dark);
         if (!control_.Caption().empty()) {
             p.setFont(ToQFont(control_.Font()));
             p.setPen(TextColor(control_.Font()));
@@ -117,10 +117,15 @@ class GroupBox : public QWidget {
         const QFontMetrics fm(font);
         const int frameTop = fm.height() / 2;
         // Etched frame.
-        p.setPen(QColor(128, 128, 128));
-        p.drawRect(QRect(0, frameTop, r.width() - 2, r.height() - frameTop - 2));
-        p.setPen(QColor(255, 255, 255));
-        p.drawRect(QRect(1, frameTop + 1, r.width() - 2, r.height() - frameTop - 2));
+        const auto frame = [&p](const QRect& f, const QColor& c) {
+            p.fillRect(QRect(f.left(), f.top(), f.width(), 1), c);
+            p.fillRect(QRect(f.left(), f.bottom(), f.width(), 1), c);
+            p.fillRect(QRect(f.left(), f.top(), 1, f.height()), c);
+            p.fillRect(QRect(f.right(), f.top(), 1, f.height()), c);
+        };
+        frame(QRect(0, frameTop, r.width() - 1, r.height() - frameTop - 1), QColor(128, 128, 128));
+        frame(QRect(1, frameTop + 1, r.width() - 1, r.height() - frameTop - 1),
+              QColor(255, 255, 255));
         if (!control_.Caption().empty()) {
             const QString text = ToQString(control_.Caption());
             const int w = fm.horizontalAdvance(text);
@@ -257,6 +262,26 @@ class FormWindow : public QWidget {
                 }
             }
         }
+    }
+
+    bool focusNextPrevChild(bool next) override {
+        // No control holds the focus since the focused button disabled itself: Tab moves on from
+        // that button's place in the tab order.
+        QPointer<QWidget> from = peer_.tabFrom;
+        peer_.tabFrom = nullptr;
+        const std::vector<QWidget*>& order = peer_.tabOrder;
+        const auto at = std::find(order.begin(), order.end(), from.data());
+        if (from && !focusWidget() && at != order.end()) {
+            const std::ptrdiff_t n = std::ssize(order), start = at - order.begin();
+            for (std::ptrdiff_t k = 1; k <= n; ++k) {
+                QWidget* w = order[std::size_t(((start + (next ? k : -k)) % n + n) % n)];
+                if (w->isVisibleTo(this) && w->isEnabled()) {
+                    w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    return true;
+                }
+            }
+        }
+        return QWidget::focusNextPrevChild(next);
     }
 
   private:
@@ -594,8 +619,11 @@ void ControlPeer::ApplyEnabled() {
         return;
     // A focused button that disables itself would hand the focus on to the next one, so that a
     // second Space pressed its twin; the classic desktop leaves the focus where it was.
-    if (!control.Enabled() && widget->hasFocus() && clickedControl == &control)
+    if (!control.Enabled() && widget->hasFocus() && clickedControl == &control) {
+        FormPeer& fp = control.OwnerForm()->Peer();
+        fp.tabFrom = widget;  // Tab goes on from here, as from the disabled button
         widget->clearFocus();
+    }
     widget->setEnabled(control.Enabled());
 }
 

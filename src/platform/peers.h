@@ -45,6 +45,7 @@ struct FormPeer {
     bool shownOnce = false;
     bool focusedOnce = false;
     std::vector<QWidget*> tabOrder;  // focusable controls, first to last
+    QPointer<QWidget> tabFrom;       // where Tab goes on from while nothing has the focus
 
     // Client-area size the layout asks for (outer size less the classic frame).
     QSize DesignClientSize() const;

@@ -328,7 +328,7 @@ expect_controls $M "$W" "after the equilibrium market"
 expect_tab_cycle $M "$W" "in the equilibrium market" Button1 Button2 Button7 Button8 Button14 Button15 \
     Button23 Button24 Button25
 # "Спрос вырос" by Space disables itself; a second Space must not press its twin, and Tab goes on
-# among the enabled buttons.
+# from its place, to "Спрос понизился".
 tab_to $M "$W" Button7 9
 e2e_key space
 disable $M Button7
@@ -337,6 +337,7 @@ expect_controls $M "$W" "after \"Спрос вырос\" in the equilibrium less
 e2e_key space
 expect_controls $M "$W" "after a second Space on \"Спрос вырос\""
 e2e_key Tab
+expect_focus $M "$W" Button8 "Tab after \"Спрос вырос\" disabled itself"
 expect_tab_cycle $M "$W" "after \"Спрос вырос\"" Button1 Button2 Button8 Button14 Button15 Button23 \
     Button24 Button25
 

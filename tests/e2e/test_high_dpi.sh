@@ -177,6 +177,8 @@ expect_edges_doubled() {
         for side in "left $x $my $((x - 1)) $my" "right $((x + w - 1)) $my $((x + w)) $my" \
             "top $mx $y $mx $((y - 1))" "bottom $mx $((y + h - 1)) $mx $((y + h))"; do
             read -r side ix iy ux uy <<<"$side"
+            # A group box's caption runs along its top edge.
+            [[ $side == top && ${f[1]} == panel ]] && continue
             inside=$(raw_pixel "$raw" "$cw" "$ix" "$iy")
             outside=$(raw_pixel "$raw" "$cw" "$ux" "$uy")
             [[ $inside != "$colour" && $outside == "$colour" ]] ||
@@ -186,8 +188,9 @@ expect_edges_doubled() {
     done <"$E2E_SHOTS/$E2E_TEST-$win-1.txt"
     ((checked > 3)) || e2e_fail "only $checked controls of the $win window looked at"
 }
-# The controls that the style draws: buttons and edit fields.
+# The controls with frames of their own: buttons, edit fields, panels (read as labels) and group
+# boxes (read as panels).
 expect_edges_doubled main "$MAIN_COLOUR" "push button"
-expect_edges_doubled models "$WINDOW_COLOUR" "push button text"
+expect_edges_doubled models "$WINDOW_COLOUR" "push button text label panel"
 
 echo "[$E2E_TEST] ok"

@@ -207,6 +207,10 @@ TEST_F(FormsTest, AFocusedButtonThatDisablesItselfDoesNotHandTheFocusOn) {
     form->Button1->Click();
     EXPECT_NE(QApplication::focusWidget(), form->Edit1->Peer().widget.data());
     EXPECT_FALSE(b1->hasFocus());
+    // Tab goes on from the disabled button's place: to Edit1, next in tab order.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(form->Peer().window, &tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1->Peer().widget.data());
 }
 
 TEST_F(FormsTest, MenuItemsDispatchTheirHandlers) {
