@@ -49,9 +49,6 @@ class EquilibriumTest : public ::testing::Test {
     }
     void TearDown() override { Application->DestroyForms(); }
 
-    TRect TextBox(int x, int y, const String& text) const {
-        return Rect(x, y, x + Form2->Canvas()->TextWidth(text), y + lineHeight);
-    }
     static bool AllEnabled(std::initializer_list<TButton*> buttons) {
         for (TButton* b : buttons)
             if (!b->Enabled())
@@ -63,25 +60,6 @@ class EquilibriumTest : public ::testing::Test {
             if (b->Enabled())
                 return false;
         return true;
-    }
-
-    // The box of `text` at (x, y) holds exactly what the canvas draws for that text on a clean
-    // part of the surface (drawn there for reference, then wiped).
-    void ExpectText(int x, int y, const String& text) const {
-        TForm2& f = *Form2;
-        const TRect box = TextBox(x, y, text);
-        const int w = box.Right - box.Left;
-        const TRect reference = Rect(10, 520, 10 + w, 520 + lineHeight);
-        ASSERT_EQ(Ink(f, reference), 0);
-        f.Canvas()->TextOut(reference.Left, reference.Top, text);
-        EXPECT_GT(Ink(f, reference), 0);
-        int differing = 0;
-        for (int j = 0; j < lineHeight; ++j)
-            for (int i = 0; i < w; ++i)
-                differing += SurfacePixel(f, x + i, y + j) !=
-                             SurfacePixel(f, reference.Left + i, reference.Top + j);
-        EXPECT_EQ(differing, 0) << "\"" << text << "\" at " << x << ", " << y;
-        f.Canvas()->FillRect(reference);
     }
 
     int lineHeight = 0;

@@ -28,6 +28,36 @@ inline int Ink(TForm& form, const TRect& r) {
     return Area(r) - CountPixels(form, r, kWindow);
 }
 
+// The height of one line of the models window's canvas font.
+inline int LineHeight() {
+    return Form2->Canvas()->TextHeight("0");
+}
+
+// The opaque box a text drawn at (x, y) fills.
+inline TRect TextBox(int x, int y, const String& text) {
+    return Rect(x, y, x + Form2->Canvas()->TextWidth(text), y + LineHeight());
+}
+
+// The box of `text` at (x, y) holds exactly what the canvas draws for that text on a clean part
+// of the surface (drawn there for reference, then wiped).
+inline void ExpectText(int x, int y, const String& text) {
+    TForm2& f = *Form2;
+    const int lineHeight = LineHeight();
+    const TRect box = TextBox(x, y, text);
+    const int w = box.Right - box.Left;
+    const TRect reference = Rect(10, 520, 10 + w, 520 + lineHeight);
+    ASSERT_EQ(Ink(f, reference), 0);
+    f.Canvas()->TextOut(reference.Left, reference.Top, text);
+    EXPECT_GT(Ink(f, reference), 0);
+    int differing = 0;
+    for (int j = 0; j < lineHeight; ++j)
+        for (int i = 0; i < w; ++i)
+            differing += SurfacePixel(f, x + i, y + j) !=
+                         SurfacePixel(f, reference.Left + i, reference.Top + j);
+    EXPECT_EQ(differing, 0) << "\"" << text << "\" at " << x << ", " << y;
+    f.Canvas()->FillRect(reference);
+}
+
 // Steps of the line from `from` toward `to` (end left out) that have a pixel of `colour` within
 // one pixel of the ideal line across its major axis.
 inline int StepsInColour(TForm& form, TPoint from, TPoint to, TColor colour) {
