@@ -225,6 +225,7 @@ TEST_F(DemandCalculatorTest, ResultsFollowTheDemandLineAndItsInverse) {
         {&TForm2::Button12, &TForm2::Edit2, &TForm2::Panel8, "1e308", "-5E307"},
     });
 }
+
 TEST_F(DemandCalculatorTest, FailuresShowTheirBoxAndKeepThePreviousResult) {
     ExpectFailures({
         {&TForm2::Button3, &TForm2::Edit1, &TForm2::Panel2, "", "     Введите цену!     ", ""},

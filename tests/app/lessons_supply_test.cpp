@@ -195,6 +195,7 @@ TEST_F(SupplyCalculatorTest, ResultsFollowTheSupplyLineAndItsInverse) {
         {&TForm2::Button21, &TForm2::Edit2, &TForm2::Panel8, "1e2", "55"},
     });
 }
+
 TEST_F(SupplyCalculatorTest, FailuresShowTheirBoxAndKeepThePreviousResult) {
     ExpectFailures({
         {&TForm2::Button20, &TForm2::Edit1, &TForm2::Panel2, "", "     Введите цену!     ", ""},
