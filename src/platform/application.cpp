@@ -48,12 +48,11 @@ class HelpKeyFilter : public QObject {
             }
             return false;
         }
-        if (!widget->isWindow() && widget->window() != widget) {
-            // Deliver once, from the window's point of view.
-        }
         TForm* form = detail::FormOf(widget);
         if (!form || QApplication::activeModalWidget())
             return false;
+        // A key travels from the focused widget up through its parents: answer it where it
+        // arrives first, or at the window or menu bar when nothing has the focus.
         if (widget != QApplication::focusWidget() && widget != widget->window() &&
             !qobject_cast<QMenuBar*>(widget))
             return false;
