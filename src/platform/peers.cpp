@@ -680,8 +680,8 @@ void ControlPeer::Paint(QImage& surface, const QRegion& clip, QPoint scroll) {
     const QRect box(cr.Left - scroll.x(), cr.Top - scroll.y(), control.Width(), control.Height());
     QPainter p(&surface);
     p.setClipRegion(clip);
-    if (auto* image = dynamic_cast<TImage*>(&control)) {
-        (void)image;
+    if (dynamic_cast<TImage*>(&control)) {
+        // Stretched to the whole box, proportions not kept, nearest pixel.
         if (!picture.isNull()) {
             p.setRenderHint(QPainter::SmoothPixmapTransform, false);
             p.drawImage(box, picture);
