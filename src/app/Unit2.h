@@ -4,7 +4,7 @@
 #include "platform/forms.h"
 
 class TForm2 : public TForm {
-public:
+  public:
     TForm2();
 
     TGroupBox* GroupBox3 = nullptr;
@@ -99,7 +99,7 @@ public:
     void Button24Click(TObject* Sender);
     void Button25Click(TObject* Sender);
 
-private:
+  private:
     void ClearChart();
     void LeaveWindow();
     void DrawGrid(const String& quantityCaption, int captionX);

@@ -4,7 +4,7 @@
 #include "platform/forms.h"
 
 class TForm3 : public TForm {
-public:
+  public:
     TForm3();
 
     TButton* Button1 = nullptr;
@@ -33,7 +33,7 @@ public:
     void II1Click(TObject* Sender);
     void III1Click(TObject* Sender);
 
-private:
+  private:
     void LeaveWindow();
 };
 

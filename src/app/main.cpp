@@ -1,3 +1,5 @@
 #include "app/UnitQuorvel.h"
 
-int main(int, char** argv) { return RunQuorvel(argv[0]); }
+int main(int, char** argv) {
+    return RunQuorvel(argv[0]);
+}
