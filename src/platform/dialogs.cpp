@@ -31,16 +31,6 @@ constexpr ButtonKind kButtons[] = {{mbYes, "&Yes", mrYes},
                                    {mbOK, "OK", mrOK},
                                    {mbCancel, "Cancel", mrCancel}};
 
-QString WithoutAccessMark(const QString& caption) {
-    QString out;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size())
-            ++i;
-        out += caption[i];
-    }
-    return out;
-}
-
 QChar AccessLetter(const QString& caption) {
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] == u'&') {

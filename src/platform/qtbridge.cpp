@@ -48,3 +48,13 @@ QFont ToQFont(const TFont& font) {
     }
     return q;
 }
+
+QString WithoutAccessMark(const QString& caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        out += caption[i];
+    }
+    return out;
+}

@@ -24,3 +24,6 @@ TColor FromRgb(QRgb rgb);
 // without internal leading; > 0: cell height), bold as asked. Drawn without anti-aliasing, as the
 // classic desktop did.
 QFont ToQFont(const TFont& font);
+
+// A caption as shown: "&Yes" reads "Yes"; "&&" stands for one ampersand.
+QString WithoutAccessMark(const QString& caption);

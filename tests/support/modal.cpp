@@ -12,17 +12,9 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace {
+#include "platform/qtbridge.h"
 
-QString WithoutAccessMark(const QString& caption) {
-    QString out;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size())
-            ++i;
-        out += caption[i];
-    }
-    return out;
-}
+namespace {
 
 std::vector<QPushButton*> ButtonsLeftToRight(QWidget* box) {
     std::vector<QPushButton*> buttons;
