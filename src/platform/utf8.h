@@ -1,0 +1,17 @@
+// UTF-8 to code points and back, for text drawn from glyph masks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace utf8 {
+
+// Each invalid or truncated sequence becomes one U+FFFD: a byte that cannot start a sequence, or
+// a sequence's longest valid beginning that is not followed by its remaining bytes. Overlong
+// forms, surrogates and values beyond U+10FFFF are invalid. A NUL is a character like any other.
+std::u32string Decode(std::string_view text);
+
+// A surrogate or a value beyond U+10FFFF is written as U+FFFD.
+std::string Encode(std::u32string_view text);
+
+}  // namespace utf8
