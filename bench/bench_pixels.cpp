@@ -1,39 +1,39 @@
-// The canvas routines behind a lesson choice (the clearing fill), the grid and the dots, and the
-// layout of a tasks sheet.
+// The canvas's pixel routines and the sheets' text, on a surface of the models window's size.
 #include <benchmark/benchmark.h>
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
+#include <string>
 
+#include "platform/glyphs.h"
 #include "platform/pixels.h"
-#include "platform/textlayout.h"
+#include "platform/surface.h"
+#include "platform/text.h"
+#include "platform/utf8.h"
 
 namespace {
 
-QImage Surface() {
-    QImage image(806, 550, QImage::Format_RGB32);
-    image.fill(qRgb(207, 239, 207));
+constexpr std::uint32_t kWindow = 0xFFCFEFCFu;
+
+FormSurface Surface() {
+    FormSurface image;
+    image.Resize(806, 550, kWindow);
     return image;
 }
 
 void BM_ClearingFill(benchmark::State& state) {
-    QImage image = Surface();
+    FormSurface image = Surface();
     for (auto _ : state) {
-        pixels::Fill(image, 0, 0, 814, 602, qRgb(207, 239, 207));
+        pixels::Fill(image.View(), 0, 0, 814, 602, kWindow);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * image.sizeInBytes());
+    state.SetBytesProcessed(state.iterations() * 4 * image.Width() * image.Height());
 }
 BENCHMARK(BM_ClearingFill);
 
 void BM_DottedLine(benchmark::State& state) {
-    QImage image = Surface();
+    FormSurface image = Surface();
     const int x1 = static_cast<int>(state.range(0)), y1 = static_cast<int>(state.range(1));
     for (auto _ : state) {
-        pixels::Line(image, 0, 0, x1, y1, qRgb(0, 0, 0), psDot, qRgb(207, 239, 207));
+        pixels::Line(image.View(), 0, 0, x1, y1, 0xFF000000u, psDot, kWindow);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * std::max(x1, y1));
@@ -41,16 +41,16 @@ void BM_DottedLine(benchmark::State& state) {
 BENCHMARK(BM_DottedLine)->Args({805, 0})->Args({0, 549})->Args({805, 549})->Args({2000, 549});
 
 void BM_DotEllipse(benchmark::State& state) {
-    QImage image = Surface();
+    FormSurface image = Surface();
     for (auto _ : state) {
-        pixels::Ellipse(image, 557, 340, 563, 346, qRgb(255, 0, 0), qRgb(255, 0, 0));
+        pixels::Ellipse(image.View(), 557, 340, 563, 346, 0xFFFF0000u, 0xFFFF0000u);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_DotEllipse);
 
-QString Sheet() {
-    const QString cr(QChar(13));
+std::u32string Sheet() {
+    const std::string cr(1, char(13));
     const char* rows[] = {
         "Раздел I. Изменение и измерение спроса",
         "1. Как изменяется величина спроса при понижении цены? Чем это можно объяснить?",
@@ -74,48 +74,35 @@ QString Sheet() {
         "10. Цены на авиабилеты в мае выросли с 300 до 350 рублей, а спрос на них упал на 550 "
         "билетов при объеме продаж в апреле 1000 штук.Определите эластичность спроса.",
     };
-    QString sheet;
+    std::string sheet;
     for (const char* row : rows)
-        sheet += QString::fromUtf8(row) + cr + cr;
-    return sheet;
+        sheet += row + cr + cr;
+    return utf8::Decode(sheet);
 }
 
-QFont SheetFont() {
-    QFont font("Liberation Sans");
-    font.setPixelSize(13);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
+const glyphs::Face& SheetFace() {
+    return glyphs::FaceFor({"MS Sans Serif", -13, false, clWindowText, DEFAULT_CHARSET});
 }
 
 void BM_LayoutSheet(benchmark::State& state) {
-    const QString sheet = Sheet();
-    const QFontMetrics metrics(SheetFont());
+    const std::u32string sheet = Sheet();
     for (auto _ : state)
-        benchmark::DoNotOptimize(textlayout::Lines(sheet, metrics, 793, true));
-    state.SetBytesProcessed(state.iterations() * sheet.toUtf8().size());
+        benchmark::DoNotOptimize(text::Lines(sheet, SheetFace(), 793, true));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(sheet.size()));
 }
 BENCHMARK(BM_LayoutSheet);
 
 void BM_PaintSheet(benchmark::State& state) {
-    const QString sheet = Sheet();
-    const QFont font = SheetFont();
-    QImage image = Surface();
+    const std::vector<std::u32string> lines = text::Lines(Sheet(), SheetFace(), 793, true);
+    FormSurface image = Surface();
+    const TRect box{8, 8, 801, 521};
     for (auto _ : state) {
-        QPainter painter(&image);
-        textlayout::PaintText(painter, QRect(8, 8, 793, 513), sheet, font, Qt::black, true);
+        text::PaintLines(image.View(), box, box, lines, SheetFace(), 0xFF000000u);
+        benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_PaintSheet);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    // Fonts need a GUI application; the offscreen platform needs no display.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -1,81 +1,34 @@
 #include "platform/application.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMenuBar>
-#include <QProxyStyle>
-#include <QStyleFactory>
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/backend.h"
 #include "platform/dialogs.h"
-#include "platform/localewatch.h"
-#include "platform/peers.h"
+#include "platform/title.h"
 
 namespace {
 
 TApplication theApplication;
 
-// F1 goes to the form of the active window: from its menu when the menu holds the keyboard (the
-// bar selected from the keyboard, or a drop-down open), else from the focused control.
-class HelpKeyFilter : public QObject {
-  protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() != Qt::Key_F1 || key->isAutoRepeat())
-            return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget)
-            return false;
-        if (auto* menu = qobject_cast<QMenu*>(widget)) {
-            // A drop-down is a window of its own; find the bar it belongs to.
-            QWidget* owner = menu;
-            while (auto* m = qobject_cast<QMenu*>(owner)) {
-                QWidget* up =
-                    m->menuAction() && !m->menuAction()->associatedObjects().isEmpty()
-                        ? qobject_cast<QWidget*>(m->menuAction()->associatedObjects().first())
-                        : nullptr;
-                if (!up)
-                    break;
-                owner = up;
-            }
-            if (TForm* form = detail::FormOf(owner)) {
-                form->Peer().HelpRequest(true);
-                return true;
-            }
-            return false;
-        }
-        TForm* form = detail::FormOf(widget);
-        if (!form || QApplication::activeModalWidget())
-            return false;
-        // A key travels from the focused widget up through its parents: answer it where it
-        // arrives first, or at the window or menu bar when nothing has the focus.
-        if (widget != QApplication::focusWidget() && widget != widget->window() &&
-            !qobject_cast<QMenuBar*>(widget))
-            return false;
-        form->Peer().HelpRequest(qobject_cast<QMenuBar*>(widget) != nullptr);
-        return true;
-    }
-};
-
-// Fusion's look, with the classic desktop's keyboard way into the menu bar: Alt selects it.
-class ClassicStyle : public QProxyStyle {
-  public:
-    ClassicStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* ret) const override {
-        if (hint == SH_MenuBar_AltKeyNavigation)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, ret);
-    }
-};
+// The backend lives as long as the program: windows of every form and box depend on it, and
+// some are destroyed only when the program ends.
+backend::Backend* theBackend = nullptr;
 
 }  // namespace
 
 TApplication* Application = &theApplication;
+
+namespace backend {
+Backend& Current() {
+    if (!theBackend)
+        throw std::logic_error("Application->Initialize must come first");
+    return *theBackend;
+}
+bool Exists() {
+    return theBackend != nullptr;
+}
+}  // namespace backend
 
 TApplication::TApplication() = default;
 TApplication::~TApplication() {
@@ -84,28 +37,23 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize(const char* programName) {
-    if (QApplication::instance())
+    if (theBackend)
         return;
-    // Only the program's name reaches Qt: no option of the command line is read.
-    static char* argv[] = {const_cast<char*>(programName), nullptr};
-    static int argc = 1;
-    auto* app = new QApplication(argc, argv);
-    app->setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(new ClassicStyle());
-    app->setWindowIcon(QIcon(":/resources/quorvel.ico"));
-    app->installEventFilter(new HelpKeyFilter());
-    detail::InstallAccessibility();
-    WatchUserLocale();
+    theBackend = backend::CreateBackend(programName).release();
 }
 
 bool TApplication::Initialized() const {
-    return QApplication::instance() != nullptr;
+    return theBackend != nullptr;
+}
+
+const String& TApplication::Title() const {
+    return ApplicationTitle();
 }
 
 void TApplication::SetTitle(const String& title) {
-    title_ = title;
-    QApplication::setApplicationDisplayName(QString());
-    QApplication::setApplicationName(QString::fromStdString(title));
+    SetApplicationTitle(title);
+    if (theBackend)
+        theBackend->SetTitle(title);
 }
 
 void TApplication::AddForm(TForm* form) {
@@ -136,7 +84,7 @@ int TApplication::Run() {
     ProcessPaint();
     if (!terminated_) {
         running_ = true;
-        QApplication::exec();
+        backend::Current().RunLoop();
         running_ = false;
     }
     // The program ends with every window destroyed.
@@ -147,9 +95,9 @@ int TApplication::Run() {
 void TApplication::Terminate() {
     terminated_ = true;
     // Ends every event loop, the nested ones of open boxes included. Outside Run (tests) there
-    // is no loop to end, and Qt would make every later nested loop return at once.
+    // is no loop to end, and ending one would make every later nested loop return at once.
     if (running_)
-        QCoreApplication::exit(0);
+        backend::Current().QuitLoop();
 }
 
 void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender) {
@@ -172,10 +120,11 @@ void TApplication::ShowException(const std::exception& e) {
 
 void TApplication::ProcessPaint() {
     for (TForm* f : forms_)
-        f->Peer().Flush();
+        f->Flush();
 }
 
 void TApplication::ProcessMessages() {
-    QApplication::processEvents();
+    if (theBackend)
+        theBackend->ProcessEvents();
     ProcessPaint();
 }

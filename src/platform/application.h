@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "controls.h"
@@ -12,12 +13,12 @@ class TApplication {
     TApplication();
     ~TApplication();
 
-    // Builds the window system's application from the program name alone: nothing of the
-    // command line or the environment is the program's own.
+    // Starts the window system's side from the program name alone: nothing of the command line
+    // or the environment is the program's own.
     void Initialize(const char* programName = "quorvel");
     bool Initialized() const;
 
-    const String& Title() const { return title_; }
+    const String& Title() const;
     void SetTitle(const String& title);
 
     // Creates a form; the first one created becomes the main form.
@@ -50,7 +51,6 @@ class TApplication {
 
   private:
     void AddForm(TForm* form);
-    String title_;
     TForm* mainForm_ = nullptr;
     std::vector<TForm*> forms_;
     bool terminated_ = false;

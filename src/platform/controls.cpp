@@ -1,11 +1,27 @@
 #include "platform/controls.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/application.h"
+#include "platform/backend.h"
+#include "platform/bitmap.h"
 #include "platform/forms.h"
-#include "platform/peers.h"
+#include "platform/glyphs.h"
+#include "platform/pixels.h"
+#include "platform/text.h"
+#include "platform/utf8.h"
+
+namespace {
+const TControl* clicking = nullptr;
+}
 
 TControl::TControl() = default;
 TControl::~TControl() = default;
+
+const TControl* TControl::Clicking() {
+    return clicking;
+}
 
 TRect TControl::ClientRect() const {
     int x = left_, y = top_;
@@ -23,25 +39,36 @@ bool TControl::Showing() const {
     return form_ && form_->Visible();
 }
 
+TColor TControl::EffectiveColor() const {
+    const TControl* c = this;
+    while (c && c->Color() == clParent)
+        c = c->Parent();
+    return c ? c->Color() : form_->Color();
+}
+
 void TControl::SetVisible(bool value) {
     if (visible_ == value)
         return;
     visible_ = value;
-    peer_->ApplyVisible();
+    view_->ApplyVisible();
+    if (!Windowed())
+        form_->InvalidateControl(*this);
+    if (!parent_)
+        form_->UpdateGeometry();
 }
 
 void TControl::SetEnabled(bool value) {
     if (enabled_ == value)
         return;
     enabled_ = value;
-    peer_->ApplyEnabled();
+    view_->ApplyEnabled();
 }
 
 void TControl::SetCaption(const String& value) {
     if (caption_ == value)
         return;
     caption_ = value;
-    peer_->ApplyCaption();
+    view_->ApplyCaption();
     CaptionChanged();
 }
 
@@ -51,13 +78,62 @@ void TControl::Click() {
     for (const TControl* p = Parent(); p; p = p->Parent())
         if (!p->Enabled())
             return;
-    const TControl* outer = detail::clickedControl;
-    detail::clickedControl = this;
+    const TControl* outer = clicking;
+    clicking = this;
     Application->Dispatch(OnClick, this);
-    detail::clickedControl = outer;
+    clicking = outer;
 }
 
-TMenuItem::TMenuItem() : peer_(std::make_unique<detail::MenuPeer>(*this)) {}
+void TLabel::CaptionChanged() {
+    // The old box and the new one are both erased and painted.
+    linesValid_ = false;
+    OwnerForm()->InvalidateControl(*this);
+    AutoSizeToCaption();
+    OwnerForm()->InvalidateControl(*this);
+}
+
+const std::vector<std::u32string>& TLabel::Lines() {
+    // Laying out a long sheet costs far more than painting it, and the caption changes far less
+    // often than the label is repainted.
+    if (!linesValid_) {
+        lines_ = text::Lines(utf8::Decode(Caption()), glyphs::FaceFor(Font()),
+                             autoSize_ ? INT_MAX : Width(), wordWrap_);
+        linesValid_ = true;
+    }
+    return lines_;
+}
+
+void TLabel::AutoSizeToCaption() {
+    if (!autoSize_)
+        return;
+    const glyphs::Face& face = glyphs::FaceFor(Font());
+    int w = 0;
+    for (const std::u32string& line : Lines())
+        w = std::max(w, glyphs::TextWidth(face, line));
+    Resize(w, glyphs::LineHeight(face) * int(std::max<std::size_t>(1, Lines().size())));
+    OwnerForm()->PlaceControl(*this);
+}
+
+void TLabel::PaintOn(const TRect& clip) {
+    TForm& form = *OwnerForm();
+    const TRect box = form.ToSurface(ClientRect());
+    const TRect area = Intersection(box, clip);
+    if (area.Empty())
+        return;
+    const PixelView view = form.Surface().View();
+    pixels::Fill(view, area.Left, area.Top, area.Right, area.Bottom, ToPixel(EffectiveColor()));
+    text::PaintLines(view, box, area, Lines(), glyphs::FaceFor(Font()), ToPixel(Font().Color));
+}
+
+void TImage::PaintOn(const TRect& clip) {
+    if (!bitmap_)
+        return;
+    TForm& form = *OwnerForm();
+    pixels::Stretch(form.Surface().View(), form.ToSurface(ClientRect()), clip,
+                    bitmap_->pixels.data(), bitmap_->width, bitmap_->height);
+}
+
+TMenuItem::TMenuItem() = default;
 TMenuItem::~TMenuItem() = default;
 
 void TMenuItem::Click() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graphics.h"
@@ -13,10 +14,14 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 enum TCursor { crDefault, crHandPoint };
 
+// What a control is; stored once, when the control is made.
+enum class ControlKind { Button, Label, Panel, GroupBox, Edit, Image };
+
 class TForm;
 class TWinControl;
-namespace detail {
-struct ControlPeer;
+struct Bitmap;
+namespace backend {
+class ControlView;
 }
 
 class TControl : public TObject {
@@ -26,6 +31,10 @@ class TControl : public TObject {
     TControl& operator=(const TControl&) = delete;
 
     const String& Name() const { return name_; }
+    ControlKind Kind() const { return kind_; }
+    // Buttons, panels, group boxes and edit fields are windows of their own; labels and images
+    // are painted on the form's surface.
+    bool Windowed() const { return kind_ != ControlKind::Label && kind_ != ControlKind::Image; }
     TWinControl* Parent() const { return parent_; }
     TForm* OwnerForm() const { return form_; }
 
@@ -50,6 +59,8 @@ class TControl : public TObject {
 
     const TFont& Font() const { return font_; }
     TColor Color() const { return color_; }
+    // Its own colour, or the nearest parent's that has one, or the form's.
+    TColor EffectiveColor() const;
     int HelpContext() const { return helpContext_; }
     TCursor Cursor() const { return cursor_; }
 
@@ -57,16 +68,25 @@ class TControl : public TObject {
     // A user's click: ignored while hidden or disabled; the handler runs through the
     // application's dispatch (errors to the error box, repaint afterwards).
     void Click();
+    // The control whose click handler is running, if any.
+    static const TControl* Clicking();
 
-    detail::ControlPeer& Peer() { return *peer_; }
+    backend::ControlView& View() { return *view_; }
+    // Paints a painted control into its form's surface, only inside `clip`.
+    virtual void PaintOn(const TRect& clip) { (void)clip; }
 
   protected:
     TControl();
     virtual void CaptionChanged() {}
+    // An autosized control's own measure of itself.
+    void Resize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
 
   private:
-    friend struct detail::ControlPeer;
     friend class TForm;
+    ControlKind kind_ = ControlKind::Button;
     String name_;
     TWinControl* parent_ = nullptr;
     TForm* form_ = nullptr;
@@ -78,7 +98,7 @@ class TControl : public TObject {
     TColor color_ = clBtnFace;
     int helpContext_ = 0;
     TCursor cursor_ = crDefault;
-    std::unique_ptr<detail::ControlPeer> peer_;
+    std::unique_ptr<backend::ControlView> view_;
 };
 
 class TWinControl : public TControl {
@@ -87,7 +107,6 @@ class TWinControl : public TControl {
     const std::vector<TControl*>& Controls() const { return children_; }
 
   private:
-    friend struct detail::ControlPeer;
     friend class TForm;
     int tabOrder_ = -1;
     std::vector<TControl*> children_;
@@ -107,36 +126,44 @@ class TLabel : public TControl {
   public:
     bool AutoSize() const { return autoSize_; }
     bool WordWrap() const { return wordWrap_; }
+    // Opaque: the box in the label's colour, then the caption's lines.
+    void PaintOn(const TRect& clip) override;
+    // The caption as laid out for the label's width, kept until the caption changes.
+    const std::vector<std::u32string>& Lines();
+
+  protected:
+    void CaptionChanged() override;
 
   private:
-    friend struct detail::ControlPeer;
     friend class TForm;
+    void AutoSizeToCaption();
     bool autoSize_ = false;
     bool wordWrap_ = false;
+    std::vector<std::u32string> lines_;
+    bool linesValid_ = false;
 };
 
 class TImage : public TControl {
   public:
     bool Stretch() const { return stretch_; }
-    // Resource path of the picture (Qt resource system), e.g. ":/resources/photo.bmp".
+    // Name of a compiled-in picture, e.g. ":/resources/photo.bmp".
     const String& Picture() const { return picture_; }
+    // Stretched over the whole box, proportions not kept, nearest pixel.
+    void PaintOn(const TRect& clip) override;
 
   private:
-    friend struct detail::ControlPeer;
     friend class TForm;
     bool stretch_ = true;
     String picture_;
+    std::shared_ptr<const Bitmap> bitmap_;
 };
-
-namespace detail {
-struct MenuPeer;
-}
 
 class TMenuItem : public TObject {
   public:
     ~TMenuItem() override;
     const String& Name() const { return name_; }
     const String& Caption() const { return caption_; }
+    TForm* OwnerForm() const { return form_; }
     TMenuItem* ParentItem() const { return parent_; }
     const std::vector<TMenuItem*>& Items() const { return items_; }
     int HelpContext() const { return helpContext_; }
@@ -147,11 +174,8 @@ class TMenuItem : public TObject {
     // while the item's form is hidden, as a user could not reach it.
     void Click();
 
-    detail::MenuPeer& Peer() { return *peer_; }
-
   private:
     friend class TForm;
-    friend struct detail::MenuPeer;
     TMenuItem();
     String name_;
     String caption_;
@@ -159,7 +183,6 @@ class TMenuItem : public TObject {
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
     int helpContext_ = 0;
-    std::unique_ptr<detail::MenuPeer> peer_;
 };
 
 class TMainMenu : public TObject {

@@ -1,4 +1,5 @@
 // Modal message boxes: parentless, centred on the screen, modal over every window of the program.
+// The core decides caption, icon, buttons and answers; the backend shows the box.
 #pragma once
 
 #include "graphics.h"
@@ -29,3 +30,6 @@ String ErrorBoxText(const String& message);
 // A box with any caption: `type` gives the icon (mtCustom: none), `buttons` the buttons as for
 // MessageDlg. For boxes of the layer's own, such as the help viewer's reports.
 int ShowBox(const String& caption, const String& text, TMsgDlgType type, TMsgDlgButtons buttons);
+
+// "&Yes" reads "Yes"; "&&" stands for one ampersand.
+String WithoutAccessMark(const String& caption);

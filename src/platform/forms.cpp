@@ -1,33 +1,65 @@
 #include "platform/forms.h"
 
-#include <QScreen>
-#include <QWidget>
 #include <algorithm>
+#include <map>
 
 #include "platform/application.h"
-#include "platform/peers.h"
+#include "platform/bitmap.h"
+#include "platform/help.h"
+#include "platform/pixels.h"
+#include "platform/resources.h"
 
-TForm::TForm() : canvas_(std::make_unique<TCanvas>(*this)), peer_(nullptr) {
+namespace {
+
+// The classic frame the layout's outer sizes include.
+constexpr int kSizingBorder = 4;
+constexpr int kToolCaption = 17;
+constexpr int kMenuBar = 19;
+
+// A picture is decoded once, however many images show it.
+std::shared_ptr<const Bitmap> PictureNamed(const String& name) {
+    static std::map<String, std::weak_ptr<const Bitmap>> cache;
+    if (name.empty())
+        return nullptr;
+    if (auto kept = cache[name].lock())
+        return kept;
+    std::optional<Bitmap> decoded = DecodeBmp(Resource(name));
+    if (!decoded)
+        return nullptr;
+    auto shared = std::make_shared<const Bitmap>(std::move(*decoded));
+    cache[name] = shared;
+    return shared;
+}
+
+}  // namespace
+
+TForm::TForm() : canvas_(std::make_unique<TCanvas>(*this)) {
     menu_ = std::make_unique<TMainMenu>();
 }
 
 TForm::~TForm() {
     if (Application)
         Application->RemoveForm(this);
-    // Children before parents: a parent's widget takes its children's along.
+    // Children before parents: a parent's native window takes its children's along.
     for (auto it = owned_.rbegin(); it != owned_.rend(); ++it)
         it->reset();
     owned_.clear();
-    peer_.reset();
+    window_.reset();
+}
+
+TPoint TForm::DesignClientSize() const {
+    const int menu = HasMenuBar() ? kMenuBar : 0;
+    return {std::max(0, props_.Width - 2 * kSizingBorder - 2 * props_.BorderWidth),
+            std::max(0, props_.Height - 2 * kSizingBorder - kToolCaption - menu -
+                            2 * props_.BorderWidth)};
 }
 
 void TForm::ApplyProps(const FormProps& props) {
     props_ = props;
-    peer_ = std::make_unique<detail::FormPeer>(*this);
-    peer_->ApplyProps();
     // The canvas takes the form's colour as its brush and the form's font as its font.
     canvas_->Brush.Color = props_.Color;
     canvas_->Font = props_.Font;
+    window_ = backend::Current().CreateWindow(*this);
 }
 
 TControl* TForm::AddControl(const ControlProps& p, TNotifyEvent onClick) {
@@ -36,9 +68,13 @@ TControl* TForm::AddControl(const ControlProps& p, TNotifyEvent onClick) {
         case ControlKind::Button:
             owned = std::make_unique<TButton>();
             break;
-        case ControlKind::Label:
-            owned = std::make_unique<TLabel>();
+        case ControlKind::Label: {
+            auto label = std::make_unique<TLabel>();
+            label->autoSize_ = p.AutoSize;
+            label->wordWrap_ = p.WordWrap;
+            owned = std::move(label);
             break;
+        }
         case ControlKind::Panel:
             owned = std::make_unique<TPanel>();
             break;
@@ -48,14 +84,23 @@ TControl* TForm::AddControl(const ControlProps& p, TNotifyEvent onClick) {
         case ControlKind::Edit:
             owned = std::make_unique<TEdit>();
             break;
-        case ControlKind::Image:
-            owned = std::make_unique<TImage>();
+        case ControlKind::Image: {
+            auto image = std::make_unique<TImage>();
+            image->picture_ = p.Picture;
+            image->bitmap_ = PictureNamed(p.Picture);
+            owned = std::move(image);
             break;
+        }
     }
     TControl* c = owned.get();
     TWinControl* parent = nullptr;
-    if (!p.ParentName.empty())
-        parent = dynamic_cast<TWinControl*>(FindControl(p.ParentName));
+    if (!p.ParentName.empty()) {
+        TControl* named = FindControl(p.ParentName);
+        // Only windowed controls hold others.
+        if (named && named->Windowed())
+            parent = static_cast<TWinControl*>(named);
+    }
+    c->kind_ = p.Kind;
     c->name_ = p.Name;
     c->form_ = this;
     c->parent_ = parent;
@@ -68,21 +113,10 @@ TControl* TForm::AddControl(const ControlProps& p, TNotifyEvent onClick) {
     c->color_ = p.Color;
     c->cursor_ = p.Cursor;
     // ParentFont: the nearest font up the chain of parents, else the form's.
-    if (p.Font) {
-        c->font_ = *p.Font;
-    } else {
-        c->font_ = parent ? parent->Font() : props_.Font;
-    }
-    if (auto* w = dynamic_cast<TWinControl*>(c))
-        w->tabOrder_ = p.TabOrder;
-    if (auto* l = dynamic_cast<TLabel*>(c)) {
-        l->autoSize_ = p.AutoSize;
-        l->wordWrap_ = p.WordWrap;
-    }
-    if (auto* i = dynamic_cast<TImage*>(c))
-        i->picture_ = p.Picture;
+    c->font_ = p.Font ? *p.Font : parent ? parent->Font() : props_.Font;
+    if (c->Windowed())
+        static_cast<TWinControl*>(c)->tabOrder_ = p.TabOrder;
     c->OnClick = std::move(onClick);
-    c->peer_ = std::make_unique<detail::ControlPeer>(*c, p);
     if (parent)
         parent->children_.push_back(c);
     else
@@ -90,12 +124,12 @@ TControl* TForm::AddControl(const ControlProps& p, TNotifyEvent onClick) {
     all_.push_back(c);
     owned_.push_back(std::move(owned));
 
-    detail::ControlPeer& cp = c->Peer();
-    cp.ApplyCaption();
-    cp.AutoSizeLabel();
-    cp.Place(peer_->scroll);
-    cp.widget->setVisible(c->visible_);
-    cp.widget->setEnabled(c->enabled_);
+    c->view_ = backend::Current().CreateControl(*c);
+    c->view_->ApplyCaption();
+    c->CaptionChanged();
+    PlaceControl(*c);
+    c->view_->ApplyVisible();
+    c->view_->ApplyEnabled();
     return c;
 }
 
@@ -120,74 +154,77 @@ TMenuItem* TForm::AddMenuItem(const String& name, const String& parentName, cons
 }
 
 namespace {
-// Focusable controls in tab order; a container's children come at the container's place.
-void CollectTabOrder(const std::vector<TControl*>& children, std::vector<QWidget*>& out) {
+void CollectTabOrder(const std::vector<TControl*>& children, std::vector<TControl*>& out) {
     std::vector<TWinControl*> wins;
     for (TControl* c : children)
-        if (auto* w = dynamic_cast<TWinControl*>(c))
-            wins.push_back(w);
+        if (c->Windowed())
+            wins.push_back(static_cast<TWinControl*>(c));
     std::stable_sort(wins.begin(), wins.end(),
                      [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
     for (TWinControl* w : wins) {
-        if (dynamic_cast<TButton*>(w) || dynamic_cast<TEdit*>(w))
-            out.push_back(w->Peer().widget);
+        if (w->Kind() == ControlKind::Button || w->Kind() == ControlKind::Edit)
+            out.push_back(w);
         else
             CollectTabOrder(w->Controls(), out);
     }
 }
 }  // namespace
 
-void TForm::FinishLayout() {
-    peer_->BuildMenu();
-    std::vector<QWidget*> order;
+std::vector<TControl*> TForm::TabOrder() const {
+    std::vector<TControl*> order;
     CollectTabOrder(children_, order);
-    for (size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-    peer_->tabOrder = order;
-    // Painted controls' proxies lie under every windowed control.
-    for (TControl* c : all_)
-        if (!c->Peer().Windowed())
-            c->Peer().widget->lower();
-    peer_->UpdateGeometry();
-    peer_->InvalidateAll();
-    peer_->Flush();
+    return order;
+}
+
+void TForm::FinishLayout() {
+    // Sized once the menu is known: a menu bar takes its height from the client.
+    const TPoint size = DesignClientSize();
+    const int bw = props_.BorderWidth;
+    surface_.Resize(size.X, size.Y, ToPixel(props_.Color));
+    layout_.client = {bw, bw, bw + size.X, bw + size.Y};
+    window_->FinishLayout(TabOrder());
+    InvalidateAll();
+    Flush();
 }
 
 int TForm::Left() const {
-    return peer_->window->frameGeometry().left();
+    return window_->FramePos().X;
 }
 int TForm::Top() const {
-    return peer_->window->frameGeometry().top();
+    return window_->FramePos().Y;
 }
 
 int TForm::Width() const {
-    if (!peer_->shownOnce)
+    if (!shownOnce_)
         return props_.Width;
-    return peer_->host->width() + 2 * 4;
+    return window_->HostSize().X + 2 * kSizingBorder;
 }
 
 int TForm::Height() const {
-    if (!peer_->shownOnce)
+    if (!shownOnce_)
         return props_.Height;
-    const int menu = peer_->menuBar ? 19 : 0;
-    return peer_->host->height() + 2 * 4 + 17 + menu;
+    return window_->HostSize().Y + 2 * kSizingBorder + kToolCaption + (HasMenuBar() ? kMenuBar : 0);
 }
 
 int TForm::ClientWidth() const {
-    return peer_->client->width();
+    return layout_.client.Width();
 }
 int TForm::ClientHeight() const {
-    return peer_->client->height();
+    return layout_.client.Height();
 }
 
 void TForm::SetVisible(bool value) {
     if (visible_ == value)
         return;
     visible_ = value;
-    if (value)
-        peer_->Show();
-    else
-        peer_->Hide();
+    if (value) {
+        shownOnce_ = true;
+        window_->Show();
+        // Showing a hidden form erases and paints all of it.
+        InvalidateAll();
+    } else {
+        window_->Hide();
+    }
 }
 
 void TForm::Close() {
@@ -210,4 +247,142 @@ TMenuItem* TForm::FindMenuItem(const String& name) const {
         if (m->Name() == name)
             return m.get();
     return nullptr;
+}
+
+TRect TForm::ToSurface(const TRect& cr) const {
+    return {cr.Left - scroll_.X, cr.Top - scroll_.Y, cr.Right - scroll_.X, cr.Bottom - scroll_.Y};
+}
+
+void TForm::Invalidate(const TRect& r) {
+    invalid_.Add(Intersection(r, surface_.Bounds()));
+}
+
+void TForm::InvalidatePaintedIn(const TRect& r) {
+    for (TControl* c : all_) {
+        if (c->Windowed() || !c->Showing())
+            continue;
+        const TRect cr = ToSurface(c->ClientRect());
+        if (Intersects(cr, r))
+            Invalidate(cr);
+    }
+}
+
+void TForm::Flush() {
+    if (invalid_.Empty())
+        return;
+    const Region region = std::move(invalid_);
+    invalid_.Clear();
+    const std::uint32_t back = ToPixel(Color());
+    const PixelView view = surface_.View();
+    for (const TRect& r : region.Rects())
+        pixels::Fill(view, r.Left, r.Top, r.Right, r.Bottom, back);
+    for (TControl* c : all_) {
+        if (c->Windowed() || !c->Showing())
+            continue;
+        const TRect cr = ToSurface(c->ClientRect());
+        for (const TRect& r : region.Rects())
+            if (Intersects(cr, r))
+                c->PaintOn(r);
+    }
+    window_->SurfaceChanged(region.Bounds());
+}
+
+void TForm::SurfaceChanged(const TRect& r) {
+    // One pixel of margin: a line's end pixel and an ellipse's edge lie on the box.
+    window_->SurfaceChanged({r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
+}
+
+void TForm::PlaceControl(TControl& c) {
+    TRect r{c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()};
+    if (!c.Parent())
+        r = ToSurface(r);
+    c.View().Place(r);
+}
+
+void TForm::UpdateGeometry() {
+    if (!shownOnce_)
+        return;
+    const int bw = props_.BorderWidth;
+    const TPoint host = window_->HostSize();
+    // Extent of the visible direct children.
+    int extentW = 0, extentH = 0;
+    for (TControl* c : children_) {
+        if (!c->Visible())
+            continue;
+        extentW = std::max(extentW, c->Left() + c->Width());
+        extentH = std::max(extentH, c->Top() + c->Height());
+    }
+    const TPoint bar = window_->BarSize();
+    int viewW = host.X - 2 * bw;
+    int viewH = host.Y - 2 * bw;
+    bool needH = false, needV = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        needH = viewW - (needV ? bar.X : 0) < extentW;
+        needV = viewH - (needH ? bar.Y : 0) < extentH;
+    }
+    viewW = std::max(0, viewW - (needV ? bar.X : 0));
+    viewH = std::max(0, viewH - (needH ? bar.Y : 0));
+    backend::ClientLayout layout;
+    layout.client = {bw, bw, bw + viewW, bw + viewH};
+    layout.hbar = needH;
+    layout.vbar = needV;
+    layout.hmax = needH ? extentW - viewW : 0;
+    layout.vmax = needV ? extentH - viewH : 0;
+    layout.hpage = std::max(1, viewW);
+    layout.vpage = std::max(1, viewH);
+    layout_ = layout;
+    window_->ApplyLayout(layout);
+    ScrollTo({std::clamp(scroll_.X, 0, layout.hmax), std::clamp(scroll_.Y, 0, layout.vmax)});
+}
+
+void TForm::ClientResized(int width, int height) {
+    if (width == surface_.Width() && height == surface_.Height())
+        return;
+    const TRect old = surface_.Bounds();
+    surface_.Resize(width, height, ToPixel(Color()));
+    // The new area is erased and painted.
+    if (width > old.Right)
+        Invalidate({old.Right, 0, width, height});
+    if (height > old.Bottom)
+        Invalidate({0, old.Bottom, std::min(width, old.Right), height});
+    Flush();
+}
+
+void TForm::ScrollTo(TPoint to) {
+    if (to == scroll_)
+        return;
+    const int dx = to.X - scroll_.X, dy = to.Y - scroll_.Y;
+    scroll_ = to;
+    // Controls and the picture already on the surface move together.
+    surface_.Shift(dx, dy, ToPixel(Color()));
+    for (TControl* c : all_)
+        PlaceControl(*c);
+    const int w = surface_.Width(), h = surface_.Height();
+    if (dx > 0)
+        Invalidate({w - dx, 0, w, h});
+    else if (dx < 0)
+        Invalidate({0, 0, -dx, h});
+    if (dy > 0)
+        Invalidate({0, h - dy, w, h});
+    else if (dy < 0)
+        Invalidate({0, 0, w, -dy});
+    Flush();
+    window_->SurfaceChanged(surface_.Bounds());
+}
+
+void TForm::HelpRequest(bool fromMenu, TControl* focused) {
+    int context = 0;
+    // Menu items of ours carry no help context; a request from the menu asks for help even
+    // with 0.
+    if (!fromMenu) {
+        for (TControl* c = focused; c && !context; c = c->Parent())
+            context = c->HelpContext();
+        if (!context)
+            context = props_.HelpContext;
+        if (!context)
+            return;
+    }
+    if (props_.HelpFile.empty())
+        return;
+    HelpCall(this, props_.HelpFile, HELP_CONTEXT, static_cast<unsigned long>(context));
 }

@@ -5,8 +5,10 @@
 #include <span>
 #include <vector>
 
+#include "backend.h"
 #include "controls.h"
 #include "graphics.h"
+#include "surface.h"
 
 enum TPosition { poDesigned, poScreenCenter };
 enum TBorderStyle { bsSizeToolWin, bsSizeable };
@@ -23,8 +25,6 @@ struct FormProps {
     int HelpContext = 0;
     String HelpFile{};
 };
-
-enum class ControlKind { Button, Label, Panel, GroupBox, Edit, Image };
 
 // One control as the layout table gives it. Font: nullptr means the parent's (ParentFont).
 struct ControlProps {
@@ -43,9 +43,6 @@ struct ControlProps {
     String Picture;
 };
 
-namespace detail {
-struct FormPeer;
-}
 template <class Form>
 struct ControlRow;
 template <class Form>
@@ -84,6 +81,7 @@ class TForm : public TObject {
 
     TCanvas* Canvas() { return canvas_.get(); }
     TMainMenu* Menu() { return menu_.get(); }
+    bool HasMenuBar() const { return !menu_->Items().empty(); }
 
     TControl* FindControl(const String& name) const;
     TMenuItem* FindMenuItem(const String& name) const;
@@ -91,7 +89,38 @@ class TForm : public TObject {
     const std::vector<TControl*>& AllControls() const { return all_; }
     const std::vector<TControl*>& Controls() const { return children_; }
 
-    detail::FormPeer& Peer() { return *peer_; }
+    // What the backend and the layer's own code work with.
+    const FormProps& Props() const { return props_; }
+    backend::Window& Window() { return *window_; }
+    FormSurface& Surface() { return surface_; }
+    // The client size the layout asks for: the outer size less the classic frame.
+    TPoint DesignClientSize() const;
+    bool ShownOnce() const { return shownOnce_; }
+    // How far the client is scrolled.
+    TPoint ScrollPos() const { return scroll_; }
+    // A rectangle in client coordinates (before scrolling) as it lies on the surface.
+    TRect ToSurface(const TRect& clientRect) const;
+
+    // Marks a rectangle of the surface (visible-client coordinates) for erase-and-paint.
+    void Invalidate(const TRect& r);
+    void InvalidateAll() { Invalidate(surface_.Bounds()); }
+    void InvalidateControl(TControl& c) { Invalidate(ToSurface(c.ClientRect())); }
+    // Marks the showing painted controls that meet `r`.
+    void InvalidatePaintedIn(const TRect& r);
+    // The erase-and-paint: invalid regions get the form colour and the painted controls on top.
+    void Flush();
+    // A drawing changed the surface inside `r`.
+    void SurfaceChanged(const TRect& r);
+
+    // The backend reports: the host area was resized, the client took a new size, a scroll bar
+    // moved, F1 was pressed (in the menu, or with `focused` holding the focus).
+    void UpdateGeometry();
+    void ClientResized(int width, int height);
+    void ScrollTo(TPoint to);
+    void HelpRequest(bool fromMenu, TControl* focused);
+    // Focusable controls in tab order; a container's children come at the container's place.
+    std::vector<TControl*> TabOrder() const;
+    void PlaceControl(TControl& c);
 
   protected:
     // Builds the form from its layout tables (layout.h); called once from its constructor.
@@ -108,8 +137,6 @@ class TForm : public TObject {
     void FinishLayout();
 
   private:
-    friend struct detail::FormPeer;
-    friend struct detail::ControlPeer;
     FormProps props_;
     bool visible_ = false;
     std::vector<std::unique_ptr<TControl>> owned_;
@@ -118,5 +145,10 @@ class TForm : public TObject {
     std::unique_ptr<TMainMenu> menu_;
     std::vector<std::unique_ptr<TMenuItem>> menuItems_;
     std::unique_ptr<TCanvas> canvas_;
-    std::unique_ptr<detail::FormPeer> peer_;
+    FormSurface surface_;
+    Region invalid_;
+    TPoint scroll_;
+    backend::ClientLayout layout_;
+    bool shownOnce_ = false;
+    std::unique_ptr<backend::Window> window_;
 };

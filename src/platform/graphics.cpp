@@ -1,13 +1,29 @@
 #include "platform/graphics.h"
 
-#include <QFontMetrics>
-#include <QPainter>
 #include <algorithm>
 
 #include "platform/forms.h"
-#include "platform/peers.h"
+#include "platform/glyphs.h"
 #include "platform/pixels.h"
-#include "platform/qtbridge.h"
+#include "platform/utf8.h"
+
+TColor ColorToRGB(TColor c) {
+    if ((c & 0xFF000000u) == 0)
+        return c;
+    if (c == clWindowText)
+        return clBlack;
+    if (c == clWindow)
+        return clWhite;
+    if (c == clBtnFace)
+        return RGB(240, 240, 240);
+    return clBlack;
+}
+
+std::uint32_t ToPixel(TColor c) {
+    const TColor rgb = ColorToRGB(c);
+    return 0xFF000000u | (std::uint32_t(RedOf(rgb)) << 16) | (std::uint32_t(GreenOf(rgb)) << 8) |
+           std::uint32_t(BlueOf(rgb));
+}
 
 TCanvas::TCanvas(TForm& owner) : owner_(owner) {}
 TCanvas::~TCanvas() = default;
@@ -17,50 +33,42 @@ void TCanvas::MoveTo(int x, int y) {
 }
 
 void TCanvas::LineTo(int x, int y) {
-    detail::FormPeer& fp = owner_.Peer();
-    pixels::Line(fp.surface, PenPos.X, PenPos.Y, x, y, ToRgb(Pen.Color), Pen.Style,
-                 ToRgb(Brush.Color));
-    fp.SurfaceChanged(QRect(QPoint(std::min(PenPos.X, x), std::min(PenPos.Y, y)),
-                            QPoint(std::max(PenPos.X, x), std::max(PenPos.Y, y))));
+    pixels::Line(owner_.Surface().View(), PenPos.X, PenPos.Y, x, y, ToPixel(Pen.Color), Pen.Style,
+                 ToPixel(Brush.Color));
+    owner_.SurfaceChanged({std::min(PenPos.X, x), std::min(PenPos.Y, y), std::max(PenPos.X, x) + 1,
+                           std::max(PenPos.Y, y) + 1});
     PenPos = {x, y};
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    detail::FormPeer& fp = owner_.Peer();
-    pixels::Ellipse(fp.surface, x1, y1, x2, y2, ToRgb(Pen.Color), ToRgb(Brush.Color));
-    fp.SurfaceChanged(QRect(x1, y1, x2 - x1, y2 - y1));
+    pixels::Ellipse(owner_.Surface().View(), x1, y1, x2, y2, ToPixel(Pen.Color),
+                    ToPixel(Brush.Color));
+    owner_.SurfaceChanged({x1, y1, x2, y2});
 }
 
 void TCanvas::FillRect(const TRect& r) {
-    detail::FormPeer& fp = owner_.Peer();
-    pixels::Fill(fp.surface, r.Left, r.Top, r.Right, r.Bottom, ToRgb(Brush.Color));
-    const QRect area(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    pixels::Fill(owner_.Surface().View(), r.Left, r.Top, r.Right, r.Bottom, ToPixel(Brush.Color));
     // A fill covers painted controls only until the repaint after the handler brings them back.
-    fp.InvalidatePaintedIn(area);
-    fp.SurfaceChanged(area);
+    owner_.InvalidatePaintedIn(r);
+    owner_.SurfaceChanged(r);
 }
 
 void TCanvas::TextOut(int x, int y, const String& text) {
-    detail::FormPeer& fp = owner_.Peer();
-    const detail::CanvasFont& cf = fp.FontFor(Font);
-    const QString s = ToQString(text);
-    const int w = cf.metrics.horizontalAdvance(s);
-    const QRect box(x, y, w, cf.metrics.height());
-    {
-        QPainter p(&fp.surface);
-        p.fillRect(box, ToQColor(Brush.Color));
-        p.setFont(cf.font);
-        p.setPen(ToQColor(Font.Color));
-        p.drawText(x, y + cf.metrics.ascent(), s);
-    }
+    const glyphs::Face& face = glyphs::FaceFor(Font);
+    const std::u32string s = utf8::Decode(text);
+    const int w = glyphs::TextWidth(face, s);
+    const TRect box{x, y, x + w, y + glyphs::LineHeight(face)};
+    const PixelView view = owner_.Surface().View();
+    pixels::Fill(view, box.Left, box.Top, box.Right, box.Bottom, ToPixel(Brush.Color));
+    glyphs::Draw(view, box, x, y, face, s, ToPixel(Font.Color));
     PenPos = {x + w, y};
-    fp.SurfaceChanged(box);
+    owner_.SurfaceChanged(box);
 }
 
 int TCanvas::TextWidth(const String& text) const {
-    return owner_.Peer().FontFor(Font).metrics.horizontalAdvance(ToQString(text));
+    return glyphs::TextWidth(glyphs::FaceFor(Font), utf8::Decode(text));
 }
 
 int TCanvas::TextHeight(const String&) const {
-    return owner_.Peer().FontFor(Font).metrics.height();
+    return glyphs::LineHeight(glyphs::FaceFor(Font));
 }

@@ -40,6 +40,11 @@ constexpr TColor RGB(int r, int g, int b) {
 }
 // The colour a system colour stands for on this desktop; plain colours come back unchanged.
 TColor ColorToRGB(TColor c);
+// A colour as a surface pixel, 0xFFRRGGBB, and back (system colours resolved).
+std::uint32_t ToPixel(TColor c);
+constexpr TColor FromPixel(std::uint32_t p) {
+    return RGB(int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF));
+}
 
 enum TFontCharset { DEFAULT_CHARSET = 1, RUSSIAN_CHARSET = 204 };
 
@@ -76,15 +81,15 @@ struct TPoint {
 struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     bool operator==(const TRect&) const = default;
+    bool Empty() const { return Right <= Left || Bottom <= Top; }
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
 };
 inline TRect Rect(int l, int t, int r, int b) {
     return {l, t, r, b};
 }
 
 class TForm;
-namespace detail {
-struct Surface;
-}
 
 // Draws at once into the form's surface, in client coordinates of the visible client area.
 // Pen, brush, font and pen position persist between calls.

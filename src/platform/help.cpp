@@ -7,108 +7,21 @@
 // has two sections, the first one counts.
 #include "platform/help.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <QWindow>
-#include <charconv>
-#include <string_view>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "platform/backend.h"
 #include "platform/dialogs.h"
-#include "platform/peers.h"
-#include "platform/qtbridge.h"
 
 namespace {
 
 const char* const kViewerCaption = "Справка";
-
-class HelpViewer : public QWidget {
-  public:
-    HelpViewer() : QWidget(nullptr, Qt::Window) {
-        setObjectName("HelpViewer");
-        setAttribute(Qt::WA_DeleteOnClose);
-        auto* layout = new QVBoxLayout(this);
-        title_ = new QLabel(this);
-        title_->setObjectName("HelpTitle");
-        title_->setTextFormat(Qt::PlainText);
-        QFont bold = title_->font();
-        bold.setBold(true);
-        bold.setPointSizeF(bold.pointSizeF() * 1.25);
-        title_->setFont(bold);
-        layout->addWidget(title_);
-        text_ = new QPlainTextEdit(this);
-        text_->setObjectName("HelpText");
-        text_->setReadOnly(true);
-        text_->setAccessibleName(QString::fromUtf8(kViewerCaption));
-        layout->addWidget(text_, 1);
-        auto* row = new QHBoxLayout;
-        row->addStretch(1);
-        auto* close = new QPushButton(QString::fromUtf8("Закрыть"), this);
-        close->setObjectName("HelpClose");
-        connect(close, &QPushButton::clicked, this, &QWidget::close);
-        row->addWidget(close);
-        layout->addLayout(row);
-        resize(520, 400);
-    }
-
-    void ShowTopic(const HelpTopic& topic) {
-        const QString title = ToQString(topic.title);
-        setWindowTitle(title.isEmpty() ? QString::fromUtf8(kViewerCaption) : title);
-        setAccessibleName(windowTitle());
-        title_->setText(title);
-        title_->setVisible(!title.isEmpty());
-        text_->setPlainText(ToQString(topic.text));
-    }
-
-  protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-            close();
-            return;
-        }
-        QWidget::keyPressEvent(e);
-    }
-
-  private:
-    QLabel* title_ = nullptr;
-    QPlainTextEdit* text_ = nullptr;
-};
-
-QPointer<HelpViewer> viewer;
-
-// The viewer has no parent widget, so nothing else would delete it before the application goes.
-void DeleteViewer() {
-    delete viewer.data();
-}
-
-HelpViewer& Viewer() {
-    if (!viewer) {
-        static bool cleanupAdded = false;
-        if (!cleanupAdded) {
-            qAddPostRoutine(DeleteViewer);
-            cleanupAdded = true;
-        }
-        viewer = new HelpViewer;
-    }
-    return *viewer;
-}
-
-QWindow* WindowOf(TForm* form) {
-    if (!form)
-        return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (detail::FormOf(w) == form)
-            return w->windowHandle();
-    return nullptr;
-}
 
 void Report(const String& text) {
     ShowBox(kViewerCaption, text, mtWarning, mbOK);
@@ -144,24 +57,58 @@ bool IsBareFileName(const String& file) {
 }
 
 std::vector<String> HelpSearchDirs() {
-    std::vector<String> dirs;
-    if (QCoreApplication::instance())
-        dirs.push_back(FromQString(QCoreApplication::applicationDirPath()));
-#ifdef QUORVEL_DATADIR
-    dirs.push_back(QUORVEL_DATADIR);
-#endif
-    return dirs;
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || exe.empty() || !exe.has_parent_path())
+        return {};
+    const std::filesystem::path dir = exe.parent_path();
+    return {dir.string(), (dir.parent_path() / "share" / "quorvel").lexically_normal().string()};
 }
 
 String LocateHelpFile(const String& file) {
     if (!IsBareFileName(file))
         return {};
     for (const String& dir : HelpSearchDirs()) {
-        const QFileInfo info(QDir(ToQString(dir)), ToQString(file));
-        if (info.isAbsolute() && info.isFile())
-            return FromQString(info.absoluteFilePath());
+        const std::filesystem::path path = std::filesystem::path(dir) / file;
+        std::error_code error;
+        if (path.is_absolute() && std::filesystem::is_regular_file(path, error))
+            return path.string();
     }
     return {};
+}
+
+HelpRead ReadHelpFile(const String& path, String& contents) {
+    // Non-blocking, so that a FIFO put in the file's place cannot hold the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return HelpRead::Unreadable;
+    struct stat info {};
+    HelpRead result = HelpRead::Ok;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result = HelpRead::Unreadable;
+    } else if (std::uintmax_t(info.st_size) > kMaxHelpFileSize) {
+        result = HelpRead::TooLarge;
+    } else {
+        contents.clear();
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                result = HelpRead::Unreadable;
+                break;
+            }
+            if (n == 0)
+                break;
+            // The file may grow while it is read.
+            if (contents.size() + std::size_t(n) > kMaxHelpFileSize) {
+                result = HelpRead::TooLarge;
+                break;
+            }
+            contents.append(buffer, std::size_t(n));
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 std::optional<HelpTopic> FindHelpTopic(const String& contents, unsigned long context) {
@@ -210,28 +157,21 @@ void HelpCall(TForm* owner, const String& file, unsigned command, unsigned long 
         return;
     }
     const String path = LocateHelpFile(file);
-    if (path.empty()) {
+    String contents;
+    const HelpRead read = path.empty() ? HelpRead::Unreadable : ReadHelpFile(path, contents);
+    if (path.empty() || read == HelpRead::TooLarge) {
         Report("Не найден файл справки " + file + ".");
         return;
     }
-    QFile in(ToQString(path));
-    if (!in.open(QIODevice::ReadOnly)) {
+    if (read != HelpRead::Ok) {
         Report("Не удалось прочитать файл справки " + file + ".");
         return;
     }
-    const QByteArray bytes = in.readAll();
-    const std::optional<HelpTopic> topic =
-        FindHelpTopic(String(bytes.constData(), size_t(bytes.size())), context);
+    const std::optional<HelpTopic> topic = FindHelpTopic(contents, context);
     if (!topic) {
         Report("В файле справки " + file + " нет раздела " + std::to_string(context) + ".");
         return;
     }
-    HelpViewer& shown = Viewer();
-    shown.ShowTopic(*topic);
-    shown.winId();  // the native window, so that it can be made the owner's
-    if (QWindow* handle = shown.windowHandle())
-        handle->setTransientParent(WindowOf(owner));
-    shown.show();
-    shown.raise();
-    shown.activateWindow();
+    if (backend::Exists())
+        backend::Current().ShowHelp(owner, *topic);
 }

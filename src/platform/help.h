@@ -1,6 +1,7 @@
 // The help call and our small help viewer.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -11,13 +12,19 @@ class TForm;
 constexpr unsigned HELP_CONTEXT = 1;
 
 // Asks the help viewer to show `file`'s topic `context`, owned by `owner`. The file is looked
-// for next to the executable, then in the installed data directory (never the current one).
-// A missing file or topic is reported by the viewer in its own box.
+// for next to the executable, then in ../share/quorvel beside the executable's folder (never in
+// the current folder). A missing, unreadable or oversized file and a missing topic are reported
+// in a box of the viewer's own.
 void HelpCall(TForm* owner, const String& file, unsigned command, unsigned long context);
 
-// The directories searched for a help file, in order: the executable's, then the installed
-// data directory.
+// The directories searched for a help file, in order: the executable's, then the data
+// directory of the tree it is installed in.
 std::vector<String> HelpSearchDirs();
+// The largest help file read; anything larger is refused unread.
+constexpr std::size_t kMaxHelpFileSize = 4 * 1024 * 1024;
+enum class HelpRead { Ok, Unreadable, TooLarge };
+// Reads a regular file of at most kMaxHelpFileSize bytes; never blocks on a FIFO or a device.
+HelpRead ReadHelpFile(const String& path, String& contents);
 // `file`'s full path in the first of those directories that holds it; empty when none does or
 // when `file` is not a bare file name (a directory part or "..").
 String LocateHelpFile(const String& file);

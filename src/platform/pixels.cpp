@@ -8,30 +8,16 @@
 namespace pixels {
 namespace {
 
-// What setPixel would store on an opaque surface.
-inline QRgb Opaque(QRgb c) {
+// Every pixel of a surface is opaque.
+inline Pixel Opaque(Pixel c) {
     return c | 0xff000000u;
 }
 
-// The three 32-bit formats store an opaque colour as the same word, so writing it directly is
-// right for all of them.
-bool Writable(const QImage& image) {
-    switch (image.format()) {
-        case QImage::Format_RGB32:
-        case QImage::Format_ARGB32:
-        case QImage::Format_ARGB32_Premultiplied:
-            return !image.isNull();
-        default:
-            return false;
-    }
+bool Writable(const PixelView& image) {
+    return image.bits && image.width > 0 && image.height > 0 && image.stride >= image.width;
 }
 
-// Pixel words per row; bytesPerLine of a 32-bit image is always a multiple of 4.
-inline std::ptrdiff_t Stride(const QImage& image) {
-    return image.bytesPerLine() / 4;
-}
-
-void FillSpan(QRgb* row, std::int64_t from, std::int64_t to, std::int64_t width, QRgb c) {
+void FillSpan(Pixel* row, std::int64_t from, std::int64_t to, std::int64_t width, Pixel c) {
     from = std::max<std::int64_t>(from, 0);
     to = std::min<std::int64_t>(to, width - 1);
     if (from <= to)
@@ -40,8 +26,7 @@ void FillSpan(QRgb* row, std::int64_t from, std::int64_t to, std::int64_t width,
 
 }  // namespace
 
-void Line(QImage& image, int x0, int y0, int x1, int y1, QRgb pen, TPenStyle style, QRgb gap) {
-    Q_ASSERT(Writable(image));
+void Line(PixelView image, int x0, int y0, int x1, int y1, Pixel pen, TPenStyle style, Pixel gap) {
     if (!Writable(image))
         return;
 
@@ -61,8 +46,8 @@ void Line(QImage& image, int x0, int y0, int x1, int y1, QRgb pen, TPenStyle sty
     const std::int64_t minorStart = xMajor ? y0 : x0;
     const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const std::int64_t majorExtent = xMajor ? image.width() : image.height();
-    const std::int64_t minorExtent = xMajor ? image.height() : image.width();
+    const std::int64_t majorExtent = xMajor ? image.width : image.height;
+    const std::int64_t minorExtent = xMajor ? image.height : image.width;
 
     // Steps whose major coordinate falls inside the image.
     std::int64_t first, last;  // [first, last)
@@ -100,17 +85,17 @@ void Line(QImage& image, int x0, int y0, int x1, int y1, QRgb pen, TPenStyle sty
     if (i == last)
         return;
 
-    const std::ptrdiff_t stride = Stride(image);
+    const std::ptrdiff_t stride = image.stride;
     const std::ptrdiff_t majorDelta = xMajor ? majorStep : majorStep * stride;
     const std::ptrdiff_t minorDelta = xMajor ? minorStep * stride : minorStep;
     const std::int64_t majorPos = majorStart + majorStep * i;
     const std::int64_t x = xMajor ? majorPos : m;
     const std::int64_t y = xMajor ? m : majorPos;
-    QRgb* const bits = reinterpret_cast<QRgb*>(image.bits());
+    Pixel* const bits = image.bits;
     std::ptrdiff_t at = y * stride + x;
 
-    const QRgb on = Opaque(pen);
-    const QRgb off = style == psDot ? Opaque(gap) : on;
+    const Pixel on = Opaque(pen);
+    const Pixel off = style == psDot ? Opaque(gap) : on;
     int phase = static_cast<int>(i % 6);  // 0..2 on, 3..5 off
     for (; i < last; ++i) {
         bits[at] = phase < 3 ? on : off;
@@ -166,8 +151,7 @@ struct EllipseShape {
 
 }  // namespace
 
-void Ellipse(QImage& image, int x1, int y1, int x2, int y2, QRgb pen, QRgb brush) {
-    Q_ASSERT(Writable(image));
+void Ellipse(PixelView image, int x1, int y1, int x2, int y2, Pixel pen, Pixel brush) {
     if (!Writable(image))
         return;
     const std::int64_t w = std::int64_t{x2} - x1;
@@ -177,15 +161,15 @@ void Ellipse(QImage& image, int x1, int y1, int x2, int y2, QRgb pen, QRgb brush
 
     const EllipseShape shape{static_cast<double>(w), static_cast<double>(h)};
     const std::int64_t rowFrom = std::max<std::int64_t>(0, -std::int64_t{y1});
-    const std::int64_t rowTo = std::min<std::int64_t>(h, std::int64_t{image.height()} - y1);
-    if (rowFrom >= rowTo || x1 >= image.width() || std::int64_t{x2} <= 0)
+    const std::int64_t rowTo = std::min<std::int64_t>(h, std::int64_t{image.height} - y1);
+    if (rowFrom >= rowTo || x1 >= image.width || std::int64_t{x2} <= 0)
         return;
 
-    const QRgb outline = Opaque(pen);
-    const QRgb inside = Opaque(brush);
-    const std::ptrdiff_t stride = Stride(image);
-    QRgb* const bits = reinterpret_cast<QRgb*>(image.bits());
-    const std::int64_t imageWidth = image.width();
+    const Pixel outline = Opaque(pen);
+    const Pixel inside = Opaque(brush);
+    const std::ptrdiff_t stride = image.stride;
+    Pixel* const bits = image.bits;
+    const std::int64_t imageWidth = image.width;
 
     // Outline = the shape's pixels with a 4-neighbour outside it. The shape is convex along
     // rows and columns, so a row's inside is its span narrowed by one and cut to the spans of
@@ -194,7 +178,7 @@ void Ellipse(QImage& image, int x1, int y1, int x2, int y2, QRgb pen, QRgb brush
     std::int64_t here = shape.Left(rowFrom);
     for (std::int64_t row = rowFrom; row < rowTo; ++row) {
         const std::int64_t below = row + 1 < h ? shape.Left(row + 1) : -1;
-        QRgb* line = bits + (y1 + row) * stride;
+        Pixel* line = bits + (y1 + row) * stride;
         const std::int64_t left = x1 + here;
         const std::int64_t right = x1 + (w - 1 - here);
         FillSpan(line, left, right, imageWidth, outline);
@@ -207,22 +191,52 @@ void Ellipse(QImage& image, int x1, int y1, int x2, int y2, QRgb pen, QRgb brush
     }
 }
 
-void Fill(QImage& image, int x1, int y1, int x2, int y2, QRgb color) {
-    Q_ASSERT(Writable(image));
+void Fill(PixelView image, int x1, int y1, int x2, int y2, Pixel color) {
     if (!Writable(image))
         return;
     const int left = std::max(x1, 0);
     const int top = std::max(y1, 0);
-    const int right = std::min(x2, image.width());  // exclusive
-    const int bottom = std::min(y2, image.height());
+    const int right = std::min(x2, image.width);  // exclusive
+    const int bottom = std::min(y2, image.height);
     if (left >= right || top >= bottom)
         return;
 
-    const QRgb c = Opaque(color);
-    const std::ptrdiff_t stride = Stride(image);
-    QRgb* row = reinterpret_cast<QRgb*>(image.bits()) + top * stride;
+    const Pixel c = Opaque(color);
+    const std::ptrdiff_t stride = image.stride;
+    Pixel* row = image.bits + top * stride;
     for (int y = top; y < bottom; ++y, row += stride)
         std::fill(row + left, row + right, c);
+}
+
+}  // namespace pixels
+
+namespace pixels {
+
+void Stretch(PixelView image, const TRect& box, const TRect& clip, const Pixel* source, int w,
+             int h) {
+    if (!Writable(image) || !source || w <= 0 || h <= 0 || box.Empty())
+        return;
+    const int left = std::max({box.Left, clip.Left, 0});
+    const int top = std::max({box.Top, clip.Top, 0});
+    const int right = std::min({box.Right, clip.Right, image.width});
+    const int bottom = std::min({box.Bottom, clip.Bottom, image.height});
+    if (left >= right || top >= bottom)
+        return;
+    // Each target pixel takes the source pixel under its centre, in 16.16 fixed point counted
+    // from the box's corner, so a clip never shifts the sampling.
+    const std::int64_t stepX = (std::int64_t{w} << 16) / box.Width();
+    const std::int64_t stepY = (std::int64_t{h} << 16) / box.Height();
+    for (int y = top; y < bottom; ++y) {
+        const std::int64_t sy =
+            std::min<std::int64_t>(h - 1, (stepY / 2 + (y - box.Top) * stepY) >> 16);
+        const Pixel* from = source + sy * w;
+        Pixel* to = image.bits + std::ptrdiff_t(y) * image.stride;
+        for (int x = left; x < right; ++x) {
+            const std::int64_t sx =
+                std::min<std::int64_t>(w - 1, (stepX / 2 + (x - box.Left) * stepX) >> 16);
+            to[x] = Opaque(from[sx]);
+        }
+    }
 }
 
 }  // namespace pixels

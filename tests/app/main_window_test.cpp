@@ -10,7 +10,7 @@
 #include "app/Unit3.h"
 #include "app/UnitQuorvel.h"
 #include "platform/application.h"
-#include "platform/peers.h"
+#include "platform/qt/access.h"
 #include "support/modal.h"
 
 namespace {
@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, MenuBarAndAboutMenu) {
 }
 
 TEST_F(MainWindowTest, FocusStartsOnExit) {
-    EXPECT_EQ(QApplication::focusWidget(), Form1->Button1->Peer().widget.data());
+    EXPECT_EQ(QApplication::focusWidget(), qtbackend::WidgetOf(*Form1->Button1));
 }
 
 TEST_F(MainWindowTest, EnterOrSpaceOnTheFocusedButtonPressesIt) {
@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, EnterOrSpaceOnTheFocusedButtonPressesIt) {
         BoxAnswerer answer("No");
         // Focus starts there (FocusStartsOnExit); the offscreen platform gives it back to no one
         // after a box, so the keys go to the button itself.
-        QWidget* focused = Form1->Button1->Peer().widget;
+        QWidget* focused = qtbackend::WidgetOf(*Form1->Button1);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(focused, &press);
@@ -128,12 +128,12 @@ TEST_F(MainWindowTest, EnterOrSpaceOnTheFocusedButtonPressesIt) {
 }
 
 TEST_F(MainWindowTest, TabRunsExitModelsTasksHelp) {
-    QWidget* w = Form1->Button1->Peer().widget;
-    EXPECT_EQ(w->nextInFocusChain(), Form1->Button2->Peer().widget.data());
-    EXPECT_EQ(Form1->Button2->Peer().widget->nextInFocusChain(),
-              Form1->Button3->Peer().widget.data());
-    EXPECT_EQ(Form1->Button3->Peer().widget->nextInFocusChain(),
-              Form1->Button4->Peer().widget.data());
+    QWidget* w = qtbackend::WidgetOf(*Form1->Button1);
+    EXPECT_EQ(w->nextInFocusChain(), qtbackend::WidgetOf(*Form1->Button2));
+    EXPECT_EQ(qtbackend::WidgetOf(*Form1->Button2)->nextInFocusChain(),
+              qtbackend::WidgetOf(*Form1->Button3));
+    EXPECT_EQ(qtbackend::WidgetOf(*Form1->Button3)->nextInFocusChain(),
+              qtbackend::WidgetOf(*Form1->Button4));
 }
 
 TEST_F(MainWindowTest, ModelsAndTasksShowOneWindowAndHideTheOther) {
@@ -216,27 +216,27 @@ TEST_F(MainWindowTest, ExitConfirmationAsksAndOnlyYesEndsTheProgram) {
 TEST_F(MainWindowTest, TheMainWindowsCloseBoxEndsTheProgramWithoutAsking) {
     Form2->SetVisible(true);
     BoxAnswerer answer("OK");
-    Form1->Peer().window->close();
+    qtbackend::WindowOf(*Form1).window->close();
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(answer.count(), 0);
 }
 
 TEST_F(MainWindowTest, OtherWindowsCloseBoxOnlyHidesThem) {
     Form2->SetVisible(true);
-    Form2->Peer().window->close();
+    qtbackend::WindowOf(*Form2).window->close();
     EXPECT_FALSE(Form2->Visible());
     EXPECT_FALSE(Application->Terminated());
 }
 
 TEST_F(MainWindowTest, F1OnAControlOpensTheMainWindowTopic) {
-    PressF1(Form1->Button3->Peer().widget);
+    PressF1(qtbackend::WidgetOf(*Form1->Button3));
     QWidget* viewer = HelpViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->windowTitle(), "Главное окно");
 }
 
 TEST_F(MainWindowTest, F1InAnOpenMenuAsksForTheContents) {
-    QMenu* about = Form1->N13->Peer().menu;
+    QMenu* about = qtbackend::MenuOf(*Form1->N13);
     ASSERT_NE(about, nullptr);
     about->popup(QPoint(100, 100));
     Application->ProcessMessages();
@@ -250,8 +250,8 @@ TEST_F(MainWindowTest, F1InAnOpenMenuAsksForTheContents) {
 TEST_F(MainWindowTest, F1InTheOtherWindowsDoesNothing) {
     Form2->SetVisible(true);
     Form3->SetVisible(true);
-    PressF1(Form2->Button1->Peer().widget);
-    PressF1(Form3->Button1->Peer().widget);
+    PressF1(qtbackend::WidgetOf(*Form2->Button1));
+    PressF1(qtbackend::WidgetOf(*Form3->Button1));
     EXPECT_EQ(HelpViewer(), nullptr);
 }
 

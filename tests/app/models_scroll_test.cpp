@@ -7,7 +7,7 @@
 #include "app/Unit2.h"
 #include "app/UnitQuorvel.h"
 #include "platform/application.h"
-#include "platform/peers.h"
+#include "platform/qt/access.h"
 #include "support/surface.h"
 
 namespace {
@@ -33,27 +33,27 @@ class ModelsScroll : public ::testing::Test {
         return {w, h};
     }
     static void Resize(int w, int h) {
-        Form2->Peer().window->resize(w, h);
+        qtbackend::WindowOf(*Form2).window->resize(w, h);
         Application->ProcessMessages();
     }
 };
 
 TEST_F(ModelsScroll, NoBarsAtTheDesignSize) {
-    EXPECT_FALSE(Form2->Peer().hbar->isVisible());
-    EXPECT_FALSE(Form2->Peer().vbar->isVisible());
+    EXPECT_FALSE(qtbackend::WindowOf(*Form2).hbar->isVisible());
+    EXPECT_FALSE(qtbackend::WindowOf(*Form2).vbar->isVisible());
 }
 
 TEST_F(ModelsScroll, BarsReachTheEdgeOfTheVisibleControlsOnEachScreen) {
     for (TMenuItem* lesson : {Form2->I1, Form2->N21, Form2->N31, Form2->N5}) {
         SCOPED_TRACE(lesson->Caption());
         Form2->SetVisible(true);
-        Form2->Peer().window->resize(806, 577);
+        qtbackend::WindowOf(*Form2).window->resize(806, 577);
         Application->ProcessMessages();
         lesson->Click();
         Form2->SetVisible(true);
         Resize(500, 300);
         const QSize extent = Extent();
-        detail::FormPeer& p = Form2->Peer();
+        qtbackend::QtWindow& p = qtbackend::WindowOf(*Form2);
         ASSERT_TRUE(p.hbar->isVisible());
         ASSERT_TRUE(p.vbar->isVisible());
         EXPECT_EQ(p.hbar->maximum() + Form2->ClientWidth(), extent.width());
@@ -65,13 +65,13 @@ TEST_F(ModelsScroll, ScrollingMovesControlsAndChartTogetherAndDrawingStaysInClie
     Form2->I1->Click();
     Form2->Button11->Click();  // the grid: the price axis at x = 360
     Resize(500, 300);
-    detail::FormPeer& p = Form2->Peer();
+    qtbackend::QtWindow& p = qtbackend::WindowOf(*Form2);
     ASSERT_TRUE(p.hbar->isVisible());
     EXPECT_EQ(SurfacePixel(*Form2, 360, 250), clBlack);
     p.hbar->setValue(100);
     p.vbar->setValue(50);
     Application->ProcessMessages();
-    EXPECT_EQ(Form2->Button1->Peer().widget->pos(), QPoint(584 - 100, 504 - 50));
+    EXPECT_EQ(qtbackend::WidgetOf(*Form2->Button1)->pos(), QPoint(584 - 100, 504 - 50));
     EXPECT_EQ(SurfacePixel(*Form2, 260, 200), clBlack);  // the axis, moved with the window
     // A new drawing goes to the client coordinates of the visible area: the axis column there
     // holds at most a dotted line's crossing before, the whole axis after.

@@ -2,9 +2,9 @@
 // Their files are checked byte by byte where the format is fixed, and as Qt reads them.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
@@ -14,16 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/bitmap.h"
+#include "platform/resources.h"
+
 namespace {
 
 const char* const kPhoto = ":/resources/photo.bmp";
 const char* const kIcon = ":/resources/quorvel.ico";
 
 QByteArray ReadResource(const char* path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    const auto bytes = Resource(path);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
 std::uint32_t U16(const QByteArray& b, int at) {
@@ -60,8 +61,25 @@ TEST(Photograph, FileIsAnUncompressedBottomUp8BitBitmapOf260By192) {
     EXPECT_EQ(std::uint32_t(b.size()), pixelsAt + rowBytes * 192);
 }
 
+TEST(Photograph, OurDecoderGivesThePixelsQtReads) {
+    const QImage qt = QImage::fromData(ReadResource(kPhoto)).convertToFormat(QImage::Format_RGB32);
+    const std::optional<Bitmap> ours = DecodeBmp(Resource(kPhoto));
+    ASSERT_TRUE(ours);
+    ASSERT_EQ(ours->width, qt.width());
+    ASSERT_EQ(ours->height, qt.height());
+    int mismatches = 0;
+    for (int y = 0; y < qt.height(); ++y)
+        for (int x = 0; x < qt.width(); ++x)
+            mismatches += ours->pixels[std::size_t(y * ours->width + x)] != qt.pixel(x, y);
+    EXPECT_EQ(mismatches, 0);
+    // A damaged file is refused, not read past its end.
+    const auto file = Resource(kPhoto);
+    EXPECT_FALSE(DecodeBmp(file.first(file.size() - 1)));
+    EXPECT_FALSE(DecodeBmp(file.first(40)));
+}
+
 TEST(Photograph, QtReadsItAsA256ColourPicture) {
-    const QImage img(kPhoto);
+    const QImage img = QImage::fromData(ReadResource(kPhoto));
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.size(), QSize(260, 192));
     EXPECT_EQ(img.format(), QImage::Format_Indexed8);
@@ -84,7 +102,7 @@ TEST(Photograph, QtReadsItAsA256ColourPicture) {
 // down (a smooth ramp has none), and neighbouring pixels look alike far more than distant ones
 // do (in noise both are the same).
 TEST(Photograph, ShowsAPictureNotAFlatFieldOrNoise) {
-    const QImage img(kPhoto);
+    const QImage img = QImage::fromData(ReadResource(kPhoto));
     ASSERT_EQ(img.size(), QSize(260, 192));
     std::set<int> indices;
     std::vector<double> lum;
@@ -163,7 +181,9 @@ int ColourIndexInFile(const QByteArray& b, int x, int y) {
 }
 
 TEST(Icon, QtReadsItWithAlphaWhereTheMaskIsSet) {
-    QImageReader reader(kIcon);
+    QByteArray iconBytes = ReadResource(kIcon);
+    QBuffer iconFile(&iconBytes);
+    QImageReader reader(&iconFile);
     EXPECT_EQ(reader.format(), QByteArray("ico"));
     const QImage img = reader.read();
     ASSERT_FALSE(img.isNull()) << reader.errorString().toStdString();
@@ -200,7 +220,7 @@ TEST(Icon, QtReadsItWithAlphaWhereTheMaskIsSet) {
 }
 
 TEST(Icon, ShowsDiscsInTheEightNamedColours) {
-    const QImage img = QImage(kIcon).convertToFormat(QImage::Format_ARGB32);
+    const QImage img = QImage::fromData(ReadResource(kIcon)).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(img.size(), QSize(32, 32));
     struct Named {
         std::string name;

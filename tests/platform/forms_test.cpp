@@ -12,8 +12,7 @@
 
 #include "platform/application.h"
 #include "platform/layout.h"
-#include "platform/peers.h"
-#include "platform/qtbridge.h"
+#include "platform/qt/access.h"
 #include "support/modal.h"
 #include "support/surface.h"
 
@@ -120,13 +119,13 @@ TEST_F(FormsTest, ClientAreaIsOuterSizeLessTheClassicFrame) {
     // 4-pixel sizing border each side, 17-pixel caption, 19-pixel menu bar.
     EXPECT_EQ(form->ClientWidth(), 414 - 8);
     EXPECT_EQ(form->ClientHeight(), 302 - 8 - 17 - 19);
-    EXPECT_EQ(form->Peer().surface.size(), QSize(406, 258));
+    EXPECT_EQ(QSize(form->Surface().Width(), form->Surface().Height()), QSize(406, 258));
 }
 
 TEST_F(FormsTest, ControlsStandAtTheirLayoutRectangles) {
-    EXPECT_EQ(form->Button1->Peer().widget->geometry(), QRect(230, 200, 100, 25));
+    EXPECT_EQ(qtbackend::WidgetOf(*form->Button1)->geometry(), QRect(230, 200, 100, 25));
     // Children of a group box are placed relative to it.
-    EXPECT_EQ(form->Inner->Peer().widget->geometry(), QRect(8, 20, 80, 25));
+    EXPECT_EQ(qtbackend::WidgetOf(*form->Inner)->geometry(), QRect(8, 20, 80, 25));
     EXPECT_EQ(form->Inner->ClientRect(), (TRect{18, 120, 98, 145}));
     EXPECT_EQ(form->Inner->Parent(), form->GroupBox1);
 }
@@ -152,19 +151,19 @@ TEST_F(FormsTest, HiddenOrDisabledControlsTakeNoClicks) {
     EXPECT_EQ(form->clicks, 1);
     form->Button1->SetEnabled(false);
     form->Button1->Click();
-    static_cast<QPushButton*>(form->Button1->Peer().widget.data())->click();
+    static_cast<QPushButton*>(qtbackend::WidgetOf(*form->Button1))->click();
     EXPECT_EQ(form->clicks, 1);
     form->Button1->SetEnabled(true);
     form->Button1->SetVisible(false);
     form->Button1->Click();
     EXPECT_EQ(form->clicks, 1);
     form->Button1->SetVisible(true);
-    static_cast<QPushButton*>(form->Button1->Peer().widget.data())->click();
+    static_cast<QPushButton*>(qtbackend::WidgetOf(*form->Button1))->click();
     EXPECT_EQ(form->clicks, 2);
 }
 
 TEST_F(FormsTest, NoButtonIsADefaultButtonYetEnterPressesTheFocusedOne) {
-    auto* button = static_cast<QPushButton*>(form->Button1->Peer().widget.data());
+    auto* button = static_cast<QPushButton*>(qtbackend::WidgetOf(*form->Button1));
     EXPECT_FALSE(button->isDefault());
     EXPECT_FALSE(button->autoDefault());
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -190,7 +189,8 @@ TEST_F(FormsTest, AssistiveTechnologySeesRolesAndCaptions) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.control->Name());
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(r.control->Peer().widget);
+        QAccessibleInterface* a =
+            QAccessible::queryAccessibleInterface(qtbackend::WidgetOf(*r.control));
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->role(), r.role);
         EXPECT_EQ(a->text(QAccessible::Name).toStdString(), r.name);
@@ -198,19 +198,19 @@ TEST_F(FormsTest, AssistiveTechnologySeesRolesAndCaptions) {
 }
 
 TEST_F(FormsTest, AFocusedButtonThatDisablesItselfDoesNotHandTheFocusOn) {
-    QWidget* b1 = form->Button1->Peer().widget;
-    form->Peer().window->activateWindow();
+    QWidget* b1 = qtbackend::WidgetOf(*form->Button1);
+    qtbackend::WindowOf(*form).window->activateWindow();
     b1->setFocus();
     Application->ProcessMessages();
     ASSERT_TRUE(b1->hasFocus());
     form->action = [&] { form->Button1->SetEnabled(false); };
     form->Button1->Click();
-    EXPECT_NE(QApplication::focusWidget(), form->Edit1->Peer().widget.data());
+    EXPECT_NE(QApplication::focusWidget(), qtbackend::WidgetOf(*form->Edit1));
     EXPECT_FALSE(b1->hasFocus());
     // Tab goes on from the disabled button's place: to Edit1, next in tab order.
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QApplication::sendEvent(form->Peer().window, &tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit1->Peer().widget.data());
+    QApplication::sendEvent(qtbackend::WindowOf(*form).window, &tab);
+    EXPECT_EQ(QApplication::focusWidget(), qtbackend::WidgetOf(*form->Edit1));
 }
 
 TEST_F(FormsTest, MenuItemsDispatchTheirHandlers) {
@@ -221,7 +221,7 @@ TEST_F(FormsTest, MenuItemsDispatchTheirHandlers) {
 }
 
 TEST_F(FormsTest, AnEditFieldHasNoLengthLimitAndReportsWhatIsTyped) {
-    auto* line = static_cast<QLineEdit*>(form->Edit1->Peer().widget.data());
+    auto* line = static_cast<QLineEdit*>(qtbackend::WidgetOf(*form->Edit1));
     const String longText(40000, '7');
     form->Edit1->SetText(longText);
     EXPECT_EQ(line->text().size(), 40000);
@@ -231,10 +231,10 @@ TEST_F(FormsTest, AnEditFieldHasNoLengthLimitAndReportsWhatIsTyped) {
 
 TEST_F(FormsTest, TabOrderEntersAGroupBoxAtItsPlace) {
     form->GroupBox1->SetVisible(true);
-    QWidget* b1 = form->Button1->Peer().widget;
-    QWidget* e1 = form->Edit1->Peer().widget;
-    QWidget* inner = form->Inner->Peer().widget;
-    QWidget* b2 = form->Button2->Peer().widget;
+    QWidget* b1 = qtbackend::WidgetOf(*form->Button1);
+    QWidget* e1 = qtbackend::WidgetOf(*form->Edit1);
+    QWidget* inner = qtbackend::WidgetOf(*form->Inner);
+    QWidget* b2 = qtbackend::WidgetOf(*form->Button2);
     EXPECT_EQ(b1->nextInFocusChain(), e1);
     EXPECT_EQ(e1->nextInFocusChain(), inner);
     EXPECT_EQ(inner->nextInFocusChain(), b2);
@@ -291,7 +291,7 @@ TEST_F(FormsTest, AClearingFillBringsBackThePaintedControlsItCovers) {
         c->Brush.Color = clBlue;
         c->FillRect(Rect(0, 0, 200, 50));
         c->Brush.Color = kFormColor;
-        EXPECT_EQ(FromRgb(form->Peer().surface.pixel(88, 24)), clBlue);
+        EXPECT_EQ(FromPixel(form->Surface().Pixel(88, 24)), clBlue);
     });
     EXPECT_EQ(SurfacePixel(*form, 88, 24), clWhite);
 }
@@ -299,7 +299,7 @@ TEST_F(FormsTest, AClearingFillBringsBackThePaintedControlsItCovers) {
 TEST_F(FormsTest, AnotherWindowPassingOverLosesNothing) {
     InHandler([&] { DrawCross(150, 60); });
     QWidget other;
-    other.setGeometry(form->Peer().window->geometry());
+    other.setGeometry(qtbackend::WindowOf(*form).window->geometry());
     other.show();
     other.raise();
     Application->ProcessMessages();
@@ -345,7 +345,7 @@ TEST_F(FormsTest, CanvasStartsWithTheFormColourAndFontAndKeepsItsState) {
 }
 
 TEST_F(FormsTest, ScrollBarsAppearWhenTheClientIsSmallerThanTheVisibleChildren) {
-    detail::FormPeer& p = form->Peer();
+    qtbackend::QtWindow& p = qtbackend::WindowOf(*form);
     EXPECT_FALSE(p.hbar->isVisible());
     EXPECT_FALSE(p.vbar->isVisible());
     // Image1 reaches x = 360, Button1 y = 225; make the client narrower and lower than that.
@@ -359,7 +359,7 @@ TEST_F(FormsTest, ScrollBarsAppearWhenTheClientIsSmallerThanTheVisibleChildren) 
     InHandler([&] { DrawCross(150, 60); });
     p.hbar->setValue(20);
     Application->ProcessMessages();
-    EXPECT_EQ(form->Button1->Peer().widget->pos(), QPoint(210, 200));
+    EXPECT_EQ(qtbackend::WidgetOf(*form->Button1)->pos(), QPoint(210, 200));
     EXPECT_EQ(SurfacePixel(*form, 130, 60), clRed);
     InHandler([&] { DrawCross(150, 60); });
     EXPECT_EQ(SurfacePixel(*form, 150, 60), clRed);

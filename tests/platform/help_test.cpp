@@ -17,7 +17,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/layout.h"
-#include "platform/peers.h"
+#include "platform/qt/access.h"
 #include "support/modal.h"
 
 namespace {
@@ -217,7 +217,7 @@ TOwnerForm::TOwnerForm(const String& helpFile) {
 
 QWidget* WindowOfForm(TForm* form) {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (detail::FormOf(w) == form && w->isWindow())
+        if (qtbackend::FormOf(w) == form && w->isWindow())
             return w;
     return nullptr;
 }

@@ -1,4 +1,4 @@
-#include "platform/localewatch.h"
+#include "platform/qt/qtbackend.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ class LocaleWatch : public testing::Test {
 
 TEST_F(LocaleWatch, ReadsTheSeparatorAtStartAndOnEveryAnnouncedChange) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    WatchUserLocale();
+    qtbackend::WatchUserLocale();
     EXPECT_EQ(DecimalSeparator(), ',');
     EXPECT_EQ(StrToFloat("12,5"), 12.5);
     EXPECT_THROW(StrToFloat("12.5"), EConvertError);
@@ -49,7 +49,7 @@ TEST_F(LocaleWatch, ReadsTheSeparatorAtStartAndOnEveryAnnouncedChange) {
 }
 
 TEST_F(LocaleWatch, FallsBackToAFullStopForASeparatorOutsideAscii) {
-    WatchUserLocale();
+    qtbackend::WatchUserLocale();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Announce();
     ASSERT_EQ(DecimalSeparator(), ',');
@@ -60,10 +60,10 @@ TEST_F(LocaleWatch, FallsBackToAFullStopForASeparatorOutsideAscii) {
 }
 
 TEST_F(LocaleWatch, InstallsOneWatcherHoweverOftenCalled) {
-    WatchUserLocale();
+    qtbackend::WatchUserLocale();
     const auto children = QCoreApplication::instance()->children().size();
-    WatchUserLocale();
-    WatchUserLocale();
+    qtbackend::WatchUserLocale();
+    qtbackend::WatchUserLocale();
     EXPECT_EQ(QCoreApplication::instance()->children().size(), children);
 
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

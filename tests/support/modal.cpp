@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "platform/qtbridge.h"
+#include "platform/dialogs.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ SeenBox Read(QWidget* box) {
     }
     seen.icon = box->property("iconKind").toString().toStdString();
     for (QPushButton* b : ButtonsLeftToRight(box)) {
-        const std::string caption = WithoutAccessMark(b->text()).toStdString();
+        const std::string caption = WithoutAccessMark(b->text().toStdString());
         seen.buttons.push_back(caption);
         if (b->isDefault())
             seen.defaultButton = caption;
@@ -78,7 +78,7 @@ void Step(QWidget* box, const QString& step) {
                        alt ? Qt::AltModifier : Qt::NoModifier, QString(letter.toLower()));
     }
     for (QPushButton* b : ButtonsLeftToRight(box)) {
-        if (WithoutAccessMark(b->text()) == step) {
+        if (WithoutAccessMark(b->text().toStdString()) == step.toStdString()) {
             b->click();
             return;
         }

@@ -1,30 +1,33 @@
 #include "support/surface.h"
 
+#include <QImage>
+#include <algorithm>
+
 #include "platform/application.h"
-#include "platform/peers.h"
-#include "platform/qtbridge.h"
 
 TColor SurfacePixel(TForm& form, int x, int y) {
     Application->ProcessPaint();
-    const QImage& s = form.Peer().surface;
-    if (x < 0 || y < 0 || x >= s.width() || y >= s.height())
+    const FormSurface& s = form.Surface();
+    if (x < 0 || y < 0 || x >= s.Width() || y >= s.Height())
         return 0xFFFFFFFFu;
-    return FromRgb(s.pixel(x, y));
+    return FromPixel(s.Pixel(x, y));
 }
 
 int CountPixels(TForm& form, const TRect& r, TColor c) {
     Application->ProcessPaint();
-    const QImage& s = form.Peer().surface;
-    const QRgb want = ToRgb(c);
+    const FormSurface& s = form.Surface();
+    const std::uint32_t want = ToPixel(c);
     int n = 0;
-    for (int y = std::max(0, r.Top); y < std::min(s.height(), r.Bottom); ++y)
-        for (int x = std::max(0, r.Left); x < std::min(s.width(), r.Right); ++x)
-            if ((s.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF))
-                ++n;
+    for (int y = std::max(0, r.Top); y < std::min(s.Height(), r.Bottom); ++y)
+        for (int x = std::max(0, r.Left); x < std::min(s.Width(), r.Right); ++x)
+            n += s.Pixel(x, y) == want;
     return n;
 }
 
 bool SaveSurface(TForm& form, const char* path) {
     Application->ProcessPaint();
-    return form.Peer().surface.save(path);
+    PixelView v = form.Surface().View();
+    return QImage(reinterpret_cast<const uchar*>(v.bits), v.width, v.height,
+                  qsizetype(v.stride) * 4, QImage::Format_RGB32)
+        .save(path);
 }

@@ -1,24 +1,55 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/pixels.h"
+#include "platform/surface.h"
 
 namespace {
 
-const QRgb kBack = qRgb(255, 255, 255);
-const QRgb kPen = qRgb(255, 0, 0);
-const QRgb kGap = qRgb(0, 0, 255);
-const QRgb kBrush = qRgb(0, 128, 0);
+constexpr std::uint32_t Rgb(int r, int g, int b) {
+    return 0xFF000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+}
 
-QImage Surface(int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(kBack);
-    return image;
+// A surface the routines draw on, read back pixel by pixel.
+class Image {
+  public:
+    Image(int w, int h, std::uint32_t fill) { surface_.Resize(w, h, fill); }
+    operator PixelView() { return surface_.View(); }
+    std::uint32_t pixel(int x, int y) const { return surface_.Pixel(x, y); }
+    int width() const { return surface_.Width(); }
+    int height() const { return surface_.Height(); }
+    Image copy(int x, int y, int w, int h) const {
+        Image part(w, h, 0);
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                part.surface_.View().bits[j * w + i] = pixel(x + i, y + j);
+        return part;
+    }
+    bool operator==(const Image& other) const {
+        if (width() != other.width() || height() != other.height())
+            return false;
+        for (int y = 0; y < height(); ++y)
+            for (int x = 0; x < width(); ++x)
+                if (pixel(x, y) != other.pixel(x, y))
+                    return false;
+        return true;
+    }
+
+  private:
+    FormSurface surface_;
+};
+
+const std::uint32_t kBack = Rgb(255, 255, 255);
+const std::uint32_t kPen = Rgb(255, 0, 0);
+const std::uint32_t kGap = Rgb(0, 0, 255);
+const std::uint32_t kBrush = Rgb(0, 128, 0);
+
+Image Surface(int w, int h) {
+    return Image(w, h, kBack);
 }
 
 struct Px {
@@ -26,7 +57,7 @@ struct Px {
     bool operator==(const Px&) const = default;
 };
 
-std::vector<Px> PixelsOf(const QImage& image, QRgb c) {
+std::vector<Px> PixelsOf(const Image& image, std::uint32_t c) {
     std::vector<Px> found;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -37,11 +68,11 @@ std::vector<Px> PixelsOf(const QImage& image, QRgb c) {
 
 // The pixels of column x (or row y) in colour c, as the inclusive range they cover; asserts the
 // range has no holes.
-void ExpectColumn(const QImage& image, int x, QRgb c, int fromY, int toY) {
+void ExpectColumn(const Image& image, int x, std::uint32_t c, int fromY, int toY) {
     for (int y = 0; y < image.height(); ++y)
         EXPECT_EQ(image.pixel(x, y) == c, y >= fromY && y <= toY) << "x " << x << " y " << y;
 }
-void ExpectRow(const QImage& image, int y, QRgb c, int fromX, int toX) {
+void ExpectRow(const Image& image, int y, std::uint32_t c, int fromX, int toX) {
     for (int x = 0; x < image.width(); ++x)
         EXPECT_EQ(image.pixel(x, y) == c, x >= fromX && x <= toX) << "x " << x << " y " << y;
 }
@@ -52,7 +83,7 @@ TEST(PixelLine, LeavesOutTheEndPixelInAllEightDirections) {
             if (dx == 0 && dy == 0)
                 continue;
             SCOPED_TRACE(testing::Message() << "direction " << dx << "," << dy);
-            QImage image = Surface(21, 21);
+            Image image = Surface(21, 21);
             pixels::Line(image, 10, 10, 10 + 5 * dx, 10 + 5 * dy, kPen, psSolid, kGap);
             std::vector<Px> expected;
             for (int i = 0; i < 5; ++i)
@@ -73,7 +104,7 @@ TEST(PixelLine, SlopedLinesStepOnePixelPerMajorStepInEveryOctant) {
             for (int sy : {-1, 1}) {
                 const int dx = sx * d[0], dy = sy * d[1];
                 SCOPED_TRACE(testing::Message() << "delta " << dx << "," << dy);
-                QImage image = Surface(31, 31);
+                Image image = Surface(31, 31);
                 pixels::Line(image, 15, 15, 15 + dx, 15 + dy, kPen, psSolid, kGap);
                 const bool xMajor = std::abs(dx) >= std::abs(dy);
                 const int major = xMajor ? std::abs(dx) : std::abs(dy);
@@ -99,17 +130,17 @@ TEST(PixelLine, SlopedLinesStepOnePixelPerMajorStepInEveryOctant) {
 }
 
 TEST(PixelLine, ZeroLengthLineDrawsNothing) {
-    QImage image = Surface(10, 10);
+    Image image = Surface(10, 10);
     pixels::Line(image, 4, 4, 4, 4, kPen, psSolid, kGap);
     pixels::Line(image, 4, 4, 4, 4, kPen, psDot, kGap);
     EXPECT_TRUE(PixelsOf(image, kBack).size() == 100u);
 }
 
 TEST(PixelLine, DotsAreThreeOnThreeOffWithGapsInTheGapColour) {
-    QImage image = Surface(30, 30);
+    Image image = Surface(30, 30);
     pixels::Line(image, 0, 5, 20, 5, kPen, psDot, kGap);
     for (int x = 0; x < 30; ++x) {
-        const QRgb want = x >= 20 ? kBack : (x % 6 < 3 ? kPen : kGap);
+        const std::uint32_t want = x >= 20 ? kBack : (x % 6 < 3 ? kPen : kGap);
         EXPECT_EQ(image.pixel(x, 5), want) << "x " << x;
     }
     // Counted from the first pixel, whichever way the line runs.
@@ -120,7 +151,7 @@ TEST(PixelLine, DotsAreThreeOnThreeOffWithGapsInTheGapColour) {
 }
 
 TEST(PixelLine, DotsOfASlopedLineCountAlongTheMajorAxis) {
-    QImage image = Surface(30, 30);
+    Image image = Surface(30, 30);
     pixels::Line(image, 2, 2, 26, 11, kPen, psDot, kGap);
     for (int x = 2; x < 26; ++x) {
         int pen = 0, gap = 0;
@@ -135,7 +166,7 @@ TEST(PixelLine, DotsOfASlopedLineCountAlongTheMajorAxis) {
 }
 
 TEST(PixelLine, GridLinesCoverTheirPixels) {
-    QImage image = Surface(806, 550);
+    Image image = Surface(806, 550);
     pixels::Line(image, 360, 460, 360, 234, kPen, psSolid, kGap);  // price axis
     ExpectColumn(image, 360, kPen, 235, 460);
     pixels::Line(image, 360, 460, 755, 460, kPen, psSolid, kGap);  // quantity axis
@@ -150,12 +181,12 @@ TEST(PixelLine, GridLinesCoverTheirPixels) {
     image = Surface(806, 550);
     pixels::Line(image, 440, 457, 440, 234, kPen, psDot, kGap);  // vertical grid line
     for (int y = 0; y < 550; ++y) {
-        const QRgb want = y < 235 || y > 457 ? kBack : ((457 - y) % 6 < 3 ? kPen : kGap);
+        const std::uint32_t want = y < 235 || y > 457 ? kBack : ((457 - y) % 6 < 3 ? kPen : kGap);
         EXPECT_EQ(image.pixel(440, y), want) << "y " << y;
     }
     pixels::Line(image, 363, 300, 755, 300, kPen, psDot, kGap);  // horizontal grid line
     for (int x = 0; x < 806; ++x) {
-        const QRgb want = x < 363 || x > 754 ? kBack : ((x - 363) % 6 < 3 ? kPen : kGap);
+        const std::uint32_t want = x < 363 || x > 754 ? kBack : ((x - 363) % 6 < 3 ? kPen : kGap);
         EXPECT_EQ(image.pixel(x, 300), want) << "x " << x;
     }
 }
@@ -176,8 +207,8 @@ TEST(PixelLine, ClippingKeepsPixelsAndDotPhase) {
         for (TPenStyle style : {psSolid, psDot}) {
             SCOPED_TRACE(testing::Message() << l[0] << "," << l[1] << " -> " << l[2] << "," << l[3]
                                             << (style == psDot ? " dotted" : " solid"));
-            QImage small = Surface(806, 550);
-            QImage large = Surface(806 + 2 * offset, 550 + 2 * offset);
+            Image small = Surface(806, 550);
+            Image large = Surface(806 + 2 * offset, 550 + 2 * offset);
             pixels::Line(small, l[0], l[1], l[2], l[3], kPen, style, kGap);
             pixels::Line(large, l[0] + offset, l[1] + offset, l[2] + offset, l[3] + offset, kPen,
                          style, kGap);
@@ -187,7 +218,7 @@ TEST(PixelLine, ClippingKeepsPixelsAndDotPhase) {
 
 TEST(PixelLine, HugeCoordinatesAreSteppedExactly) {
     // Half way along, at x = 0, the line steps from row 5 to row 6.
-    QImage image = Surface(40, 12);
+    Image image = Surface(40, 12);
     pixels::Line(image, -2000000000, 5, 2000000000, 6, kPen, psSolid, kGap);
     ExpectRow(image, 6, kPen, 0, 39);
     EXPECT_EQ(PixelsOf(image, kPen).size(), 40u);
@@ -199,7 +230,7 @@ TEST(PixelLine, HugeCoordinatesAreSteppedExactly) {
 }
 
 TEST(PixelEllipse, SixBySixDotIsRoundAndStaysInsideItsBox) {
-    QImage image = Surface(806, 550);
+    Image image = Surface(806, 550);
     pixels::Ellipse(image, 557, 340, 563, 346, kPen, kBrush);
     const int widths[] = {4, 6, 6, 6, 6, 4};
     for (int y = 330; y < 356; ++y) {
@@ -209,7 +240,7 @@ TEST(PixelEllipse, SixBySixDotIsRoundAndStaysInsideItsBox) {
             const int col = x - 557;
             const bool inShape = half > 0 && col >= 3 - half && col < 3 + half;
             const bool inside = row >= 1 && row <= 4 && col >= 1 && col <= 4;
-            const QRgb want = !inShape ? kBack : (inside ? kBrush : kPen);
+            const std::uint32_t want = !inShape ? kBack : (inside ? kBrush : kPen);
             EXPECT_EQ(image.pixel(x, y), want) << "x " << x << " y " << y;
         }
     }
@@ -225,7 +256,7 @@ TEST(PixelEllipse, ShapeFillsItsBoxAndOutlineIsItsBoundary) {
     for (const auto& b : boxes) {
         const int w = b[0], h = b[1];
         SCOPED_TRACE(testing::Message() << "box " << w << " x " << h);
-        QImage image = Surface(w + 4, h + 4);
+        Image image = Surface(w + 4, h + 4);
         pixels::Ellipse(image, 2, 2, 2 + w, 2 + h, kPen, kBrush);
         auto in = [&](int x, int y) {
             return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
@@ -267,7 +298,7 @@ TEST(PixelEllipse, ShapeFillsItsBoxAndOutlineIsItsBoundary) {
 }
 
 TEST(PixelEllipse, DegenerateBoxesDrawNothing) {
-    QImage image = Surface(20, 20);
+    Image image = Surface(20, 20);
     pixels::Ellipse(image, 5, 5, 5, 10, kPen, kBrush);
     pixels::Ellipse(image, 5, 5, 10, 5, kPen, kBrush);
     pixels::Ellipse(image, 10, 10, 4, 4, kPen, kBrush);
@@ -279,8 +310,8 @@ TEST(PixelEllipse, ClippedEllipseMatchesItsUnclippedPixels) {
     const int offset = 50;
     for (const auto& b : boxes) {
         SCOPED_TRACE(testing::Message() << b[0] << "," << b[1] << " - " << b[2] << "," << b[3]);
-        QImage small = Surface(20, 15);
-        QImage large = Surface(20 + 2 * offset, 15 + 2 * offset);
+        Image small = Surface(20, 15);
+        Image large = Surface(20 + 2 * offset, 15 + 2 * offset);
         pixels::Ellipse(small, b[0], b[1], b[2], b[3], kPen, kBrush);
         pixels::Ellipse(large, b[0] + offset, b[1] + offset, b[2] + offset, b[3] + offset, kPen,
                         kBrush);
@@ -289,7 +320,7 @@ TEST(PixelEllipse, ClippedEllipseMatchesItsUnclippedPixels) {
 }
 
 TEST(PixelFill, CoversTheBoxWithoutItsRightAndBottomEdges) {
-    QImage image = Surface(20, 20);
+    Image image = Surface(20, 20);
     pixels::Fill(image, 3, 4, 8, 6, kBrush);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
@@ -298,7 +329,7 @@ TEST(PixelFill, CoversTheBoxWithoutItsRightAndBottomEdges) {
 }
 
 TEST(PixelFill, ClipsToTheImageAndIgnoresEmptyBoxes) {
-    QImage image = Surface(806, 550);
+    Image image = Surface(806, 550);
     pixels::Fill(image, 0, 0, 814, 602, kBrush);  // the clearing fill uses the outer size
     EXPECT_EQ(PixelsOf(image, kBrush).size(), 806u * 550u);
 

@@ -1,5 +1,4 @@
-#include "platform/localewatch.h"
-
+// Keeps the decimal separator of the number conversions in step with the user's locale.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLocale>
@@ -8,6 +7,9 @@
 #include <QString>
 
 #include "platform/numbers.h"
+#include "platform/qt/qtbackend.h"
+
+namespace qtbackend {
 
 namespace {
 
@@ -25,9 +27,8 @@ class LocaleWatcher : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Only the application-wide announcement; widgets get their own when their locale is set.
-        if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance()) {
+        if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance())
             ReadUserSeparator();
-        }
         return false;
     }
 };
@@ -40,9 +41,10 @@ QPointer<LocaleWatcher> watcher;
 void WatchUserLocale() {
     ReadUserSeparator();
     QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr || watcher) {
+    if (app == nullptr || watcher)
         return;
-    }
     watcher = new LocaleWatcher(app);
     app->installEventFilter(watcher);
 }
+
+}  // namespace qtbackend

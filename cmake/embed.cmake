@@ -1,0 +1,25 @@
+# Writes OUTPUT, a C++ source holding each of FILES (paths relative to BASE) as bytes, found by
+# Resource(":/" + path). Run as `cmake -DOUTPUT=... -DBASE=... -DFILES=a;b -P embed.cmake`.
+set(entries "")
+set(arrays "")
+set(index 0)
+foreach(file IN LISTS FILES)
+  file(READ "${BASE}/${file}" hex HEX)
+  string(LENGTH "${hex}" length)
+  math(EXPR size "${length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes "${bytes}")
+  string(APPEND arrays "const unsigned char kData${index}[] = {\n${bytes}\n};\n")
+  string(APPEND entries "    {\":/${file}\", kData${index}, ${size}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+file(WRITE "${OUTPUT}.tmp" "// Generated from the files in resources/ at build time.\n"
+  "#include \"platform/resources.h\"\n\n#include <cstddef>\n#include <string_view>\n\n"
+  "namespace {\n${arrays}\nstruct Entry {\n    std::string_view name;\n"
+  "    const unsigned char* data;\n    std::size_t size;\n};\n"
+  "const Entry kEntries[] = {\n${entries}};\n}  // namespace\n\n"
+  "std::span<const unsigned char> Resource(std::string_view name) {\n"
+  "    for (const Entry& e : kEntries)\n        if (e.name == name)\n"
+  "            return {e.data, e.size};\n    return {};\n}\n")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

@@ -1,0 +1,31 @@
+// Roles towards assistive technology for the widgets Qt cannot name itself.
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QWidget>
+
+#include "platform/controls.h"
+#include "platform/qt/formwindow.h"
+#include "platform/qt/qtbackend.h"
+
+namespace qtbackend {
+
+namespace {
+
+// Group boxes read as groupings and panels as the texts they show.
+QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
+    if (!IsFace(object))
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    const TControl* c = ControlOf(widget);
+    if (c && c->Kind() == ControlKind::GroupBox)
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    return new QAccessibleWidget(widget, QAccessible::StaticText);
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+    QAccessible::installFactory(AccessibleFor);
+}
+
+}  // namespace qtbackend

@@ -1,0 +1,222 @@
+// Message boxes on QDialog rather than QMessageBox, whose button order and default button follow
+// the desktop theme; ours keep the order the core gives everywhere.
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "platform/qt/qtbackend.h"
+#include "platform/qt/qtglue.h"
+
+namespace qtbackend {
+
+namespace {
+
+QChar AccessLetter(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            if (caption[i + 1] != u'&')
+                return caption[i + 1].toUpper();
+            ++i;
+        }
+    }
+    return {};
+}
+
+QFont MessageFont() {
+    QFont font("Liberation Sans");
+    font.setPixelSize(12);
+    return font;
+}
+
+class MessageBoxDialog : public QDialog {
+  public:
+    explicit MessageBoxDialog(const backend::BoxSpec& spec);
+
+  protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    void Centre();
+    QSize centredFrame_;
+    QPushButton* cancel_ = nullptr;
+    std::vector<std::pair<QChar, QPushButton*>> accessKeys_;
+};
+
+MessageBoxDialog::MessageBoxDialog(const backend::BoxSpec& spec)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    const QString caption = ToQString(spec.caption);
+    const QString text = ToQString(spec.text);
+    setObjectName("MessageBox");
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+    setWindowModality(Qt::ApplicationModal);
+    setFont(MessageFont());
+
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 640, 480);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 12, 12, 12);
+    outer->setSpacing(14);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    outer->addLayout(top);
+
+    QStyle::StandardPixmap pixmap = QStyle::SP_CustomBase;
+    const char* kind = "";
+    switch (spec.icon) {
+        case backend::BoxIcon::Warning:
+            pixmap = QStyle::SP_MessageBoxWarning;
+            kind = "warning";
+            break;
+        case backend::BoxIcon::Stop:
+            pixmap = QStyle::SP_MessageBoxCritical;
+            kind = "stop";
+            break;
+        case backend::BoxIcon::Information:
+            pixmap = QStyle::SP_MessageBoxInformation;
+            kind = "information";
+            break;
+        case backend::BoxIcon::Question:
+            pixmap = QStyle::SP_MessageBoxQuestion;
+            kind = "question";
+            break;
+        case backend::BoxIcon::None:
+            break;
+    }
+    setProperty("iconKind", QString::fromLatin1(kind));
+    if (pixmap != QStyle::SP_CustomBase) {
+        auto* icon = new QLabel(this);
+        icon->setObjectName("MessageIcon");
+        icon->setAccessibleName(QString::fromLatin1(kind));
+        icon->setFixedSize(32, 32);
+        icon->setPixmap(
+            style()->standardIcon(pixmap, nullptr, this).pixmap(QSize(32, 32), devicePixelRatio()));
+        top->addWidget(icon, 0, Qt::AlignTop);
+    }
+
+    auto* label = new QLabel(text, this);
+    label->setObjectName("MessageText");
+    label->setTextFormat(Qt::PlainText);
+    label->setAccessibleName(text);
+    // Longer lines wrap at half the screen width.
+    const int wrapWidth = screenRect.width() / 2;
+    const QFontMetrics metrics(font());
+    if (metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, text).width() > wrapWidth) {
+        label->setWordWrap(true);
+        label->setFixedWidth(
+            metrics.boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap, text).width());
+    }
+    top->addWidget(label, 1, Qt::AlignVCenter);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addStretch(1);
+    outer->addLayout(row);
+
+    QPushButton* first = nullptr;
+    for (int i = 0; i < int(spec.buttons.size()); ++i) {
+        const backend::BoxButton& b = spec.buttons[std::size_t(i)];
+        const QString buttonCaption = ToQString(b.caption);
+        auto* button = new QPushButton(buttonCaption, this);
+        button->setAccessibleName(ToQString(WithoutAccessMark(b.caption)));
+        button->setMinimumSize(75, 23);
+        button->setAutoDefault(true);
+        const int result = b.result;
+        connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+        if (i == spec.defaultButton) {
+            first = button;
+            button->setDefault(true);
+        }
+        if (i == spec.cancelButton) {
+            cancel_ = button;
+            button->setProperty("isCancel", true);
+        }
+        if (const QChar letter = AccessLetter(buttonCaption); !letter.isNull())
+            accessKeys_.emplace_back(letter, button);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
+
+    setScreen(screen);
+    outer->activate();
+    adjustSize();
+    Centre();
+}
+
+void MessageBoxDialog::Centre() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect s = screen->geometry();
+    const QSize outer = frameGeometry().size();
+    centredFrame_ = outer;
+    move(s.x() + (s.width() - outer.width()) / 2, s.y() + (s.height() - outer.height()) / 2);
+}
+
+void MessageBoxDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    Centre();
+}
+
+bool MessageBoxDialog::event(QEvent* e) {
+    // The window manager's frame arrives after the showing; centre again when its size changes
+    // (a user's drag keeps the size, so it is left alone).
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && isVisible() &&
+        frameGeometry().size() != centredFrame_)
+        Centre();
+    // A box has no help: F1 stops here.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+        e->accept();
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+void MessageBoxDialog::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (cancel_)
+            cancel_->click();
+        else
+            reject();
+        return;
+    }
+    // With Alt the button's own mnemonic answers; the letter alone does too, as on the classic
+    // desktop.
+    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && e->text().size() == 1) {
+        const QChar letter = e->text()[0].toUpper();
+        for (const auto& [key, button] : accessKeys_) {
+            if (key == letter) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(e);
+}
+
+}  // namespace
+
+int RunMessageBox(const backend::BoxSpec& spec) {
+    MessageBoxDialog box(spec);
+    // The close box and Alt+F4 reject.
+    const int result = box.exec();
+    return result == QDialog::Rejected ? spec.cancelResult : result;
+}
+
+}  // namespace qtbackend

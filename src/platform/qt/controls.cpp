@@ -1,0 +1,237 @@
+// The controls' widgets: real push buttons and edit fields, panels and group boxes that show the
+// core's drawing of them, and the stand-ins of painted controls.
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <climits>
+
+#include "platform/forms.h"
+#include "platform/look.h"
+#include "platform/qt/formwindow.h"
+#include "platform/qt/qtbackend.h"
+#include "platform/qt/qtglue.h"
+#include "platform/surface.h"
+
+namespace qtbackend {
+
+namespace {
+
+const char* const kControlProperty = "quorvelControl";
+
+class Button : public QPushButton {
+  public:
+    explicit Button(QWidget* parent) : QPushButton(parent) {
+        // No button is a default one; Enter presses the focused button (keyPressEvent).
+        setAutoDefault(false);
+        setDefault(false);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+            e->modifiers() == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(e);
+    }
+};
+
+}  // namespace
+
+// A panel or group box: the core draws its face, the widget shows it.
+class FaceWidget : public QWidget {
+  public:
+    FaceWidget(TControl& c, QWidget* parent) : QWidget(parent), control_(c) {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        FormSurface face;
+        face.Resize(width(), height(), 0xFF000000u);
+        if (control_.Kind() == ControlKind::Panel)
+            PaintPanel(face.View(), control_);
+        else
+            PaintGroupBox(face.View(), control_);
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(0, 0, ImageOver(face.View()));
+    }
+
+  private:
+    TControl& control_;
+};
+
+namespace {
+
+class Edit : public QLineEdit {
+  public:
+    Edit(TControl& c, QWidget* parent) : QLineEdit(parent), control_(c) {
+        setMaxLength(INT_MAX);  // no length limit
+        connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+            // What the user types is the control's Text; the setter's own change is already there.
+            const String s = FromQString(t);
+            if (s != control_.Caption())
+                control_.SetCaption(s);
+        });
+    }
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        // The whole text is selected when the field receives the focus from the keyboard.
+        if (e->reason() != Qt::MouseFocusReason)
+            selectAll();
+    }
+
+  private:
+    TControl& control_;
+};
+
+// Stands in for a painted control towards assistive technology and the mouse cursor; it paints
+// nothing itself, the surface below it shows.
+class Proxy : public QLabel {
+  public:
+    explicit Proxy(QWidget* parent) : QLabel(parent) {
+        setFocusPolicy(Qt::NoFocus);
+        setAutoFillBackground(false);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+class QtControlView : public backend::ControlView {
+  public:
+    explicit QtControlView(TControl& c);
+    ~QtControlView() override { delete widget.data(); }
+
+    void Place(const TRect& r) override {
+        widget->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+    }
+    void ApplyVisible() override { widget->setVisible(control.Visible()); }
+    void ApplyEnabled() override;
+    void ApplyCaption() override;
+
+    TControl& control;
+    QPointer<QWidget> widget;
+};
+
+QtControlView::QtControlView(TControl& c) : control(c) {
+    QtWindow& window = WindowOf(*c.OwnerForm());
+    QWidget* parent = c.Parent() ? WidgetOf(*c.Parent()) : window.client;
+    switch (c.Kind()) {
+        case ControlKind::Button: {
+            auto* b = new Button(parent);
+            QObject::connect(b, &QPushButton::clicked, b, [&c] { c.Click(); });
+            widget = b;
+            break;
+        }
+        case ControlKind::Panel:
+        case ControlKind::GroupBox:
+            widget = new FaceWidget(c, parent);
+            break;
+        case ControlKind::Edit:
+            widget = new Edit(c, parent);
+            break;
+        case ControlKind::Label:
+        case ControlKind::Image: {
+            // Painted controls only sit on the form itself.
+            auto* proxy = new Proxy(window.client);
+            if (c.Kind() == ControlKind::Image) {
+                QPixmap mark(1, 1);
+                mark.fill(Qt::transparent);
+                proxy->setPixmap(mark);  // reads as a graphic to assistive technology
+            }
+            proxy->lower();
+            widget = proxy;
+            break;
+        }
+    }
+    widget->setObjectName(ToQString(c.Name()));
+    widget->setProperty(kControlProperty, QVariant::fromValue<void*>(&c));
+    widget->setFont(ToQFont(c.Font()));
+    if (c.Kind() == ControlKind::Button || c.Kind() == ControlKind::Edit) {
+        QPalette pal = widget->palette();
+        // The font colour of an enabled control; a disabled one keeps the greyed look.
+        const QPalette::ColorRole role =
+            c.Kind() == ControlKind::Button ? QPalette::ButtonText : QPalette::Text;
+        pal.setColor(QPalette::Active, role, ToQColor(c.Font().Color));
+        pal.setColor(QPalette::Inactive, role, ToQColor(c.Font().Color));
+        widget->setPalette(pal);
+    }
+    if (c.Cursor() == crHandPoint)
+        widget->setCursor(Qt::PointingHandCursor);
+}
+
+void QtControlView::ApplyEnabled() {
+    // A focused button that disables itself would hand the focus on to the next one, so that a
+    // second Space pressed its twin; the classic desktop leaves the focus where it was.
+    if (!control.Enabled() && widget->hasFocus() && TControl::Clicking() == &control) {
+        WindowOf(*control.OwnerForm()).tabFrom = widget;  // Tab goes on from here
+        widget->clearFocus();
+    }
+    widget->setEnabled(control.Enabled());
+}
+
+void QtControlView::ApplyCaption() {
+    const QString text = ToQString(control.Caption());
+    widget->setAccessibleName(text);
+    switch (control.Kind()) {
+        case ControlKind::Button: {
+            // A caption is shown as it stands: no access marks.
+            QString shown = text;
+            shown.replace('&', "&&");
+            static_cast<QPushButton*>(widget.data())->setText(shown);
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* e = static_cast<QLineEdit*>(widget.data());
+            if (e->text() != text)
+                e->setText(text);
+            break;
+        }
+        case ControlKind::Label:
+        case ControlKind::Image:
+            static_cast<QLabel*>(widget.data())->setText(text);
+            break;
+        case ControlKind::Panel:
+        case ControlKind::GroupBox:
+            widget->update();
+            break;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<backend::ControlView> CreateControlView(TControl& control) {
+    return std::make_unique<QtControlView>(control);
+}
+
+QWidget* WidgetOf(TControl& control) {
+    // Every control's view in this program is one of ours.
+    return static_cast<QtControlView&>(control.View()).widget;
+}
+
+TControl* ControlOf(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        const QVariant v = w->property(kControlProperty);
+        if (v.isValid())
+            return static_cast<TControl*>(v.value<void*>());
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+bool IsFace(const QObject* object) {
+    return dynamic_cast<const FaceWidget*>(object) != nullptr;
+}
+
+}  // namespace qtbackend

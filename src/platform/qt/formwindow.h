@@ -1,0 +1,58 @@
+// A form's top-level window on Qt: the frame with a close box, the menu bar, the host area with
+// the client that shows the surface, and the scroll bars.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <vector>
+
+#include "platform/backend.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QScrollBar;
+class TForm;
+class TMenuItem;
+
+namespace qtbackend {
+
+class QtWindow : public backend::Window {
+  public:
+    explicit QtWindow(TForm& form);
+    ~QtWindow() override;
+
+    void Show() override;
+    void Hide() override;
+    void SurfaceChanged(const TRect& r) override;
+    void ApplyLayout(const backend::ClientLayout& layout) override;
+    TPoint FramePos() const override;
+    TPoint HostSize() const override;
+    TPoint BarSize() const override;
+    void FinishLayout(const std::vector<TControl*>& tabOrder) override;
+
+    TForm& form;
+    QWidget* window = nullptr;  // the top-level window; owns every widget below
+    QMenuBar* menuBar = nullptr;
+    QWidget* host = nullptr;    // the area below the menu bar: the band, the client, the bars
+    QWidget* client = nullptr;  // shows the surface; windowed controls are its children
+    QScrollBar* hbar = nullptr;
+    QScrollBar* vbar = nullptr;
+    bool placed = false;  // sized and placed at the first showing
+    bool focusedOnce = false;
+    std::vector<QWidget*> tabOrder;  // focusable controls, first to last
+    QPointer<QWidget> tabFrom;       // where Tab goes on from while nothing has the focus
+    std::map<const TMenuItem*, QAction*> actions;
+    std::map<const TMenuItem*, QMenu*> menus;
+};
+
+// The form whose window holds `w`, and the control a widget stands for.
+TForm* FormOf(const QWidget* w);
+TControl* ControlOf(const QWidget* w);
+QWidget* WidgetOf(TControl& control);
+QtWindow& WindowOf(TForm& form);
+
+void BuildMenuBar(QtWindow& window);
+
+}  // namespace qtbackend

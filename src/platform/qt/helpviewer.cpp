@@ -1,0 +1,108 @@
+// Our small help viewer: a window of its own with the topic's title, its text and a close button.
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "platform/forms.h"
+#include "platform/help.h"
+#include "platform/qt/formwindow.h"
+#include "platform/qt/qtbackend.h"
+#include "platform/qt/qtglue.h"
+
+namespace qtbackend {
+
+namespace {
+
+const char* const kViewerCaption = "Справка";
+
+class HelpViewer : public QWidget {
+  public:
+    HelpViewer() : QWidget(nullptr, Qt::Window) {
+        setObjectName("HelpViewer");
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto* layout = new QVBoxLayout(this);
+        title_ = new QLabel(this);
+        title_->setObjectName("HelpTitle");
+        title_->setTextFormat(Qt::PlainText);
+        QFont bold = title_->font();
+        bold.setBold(true);
+        bold.setPointSizeF(bold.pointSizeF() * 1.25);
+        title_->setFont(bold);
+        layout->addWidget(title_);
+        text_ = new QPlainTextEdit(this);
+        text_->setObjectName("HelpText");
+        text_->setReadOnly(true);
+        text_->setAccessibleName(QString::fromUtf8(kViewerCaption));
+        layout->addWidget(text_, 1);
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        auto* close = new QPushButton(QString::fromUtf8("Закрыть"), this);
+        close->setObjectName("HelpClose");
+        connect(close, &QPushButton::clicked, this, &QWidget::close);
+        row->addWidget(close);
+        layout->addLayout(row);
+        resize(520, 400);
+    }
+
+    void ShowTopic(const HelpTopic& topic) {
+        const QString title = ToQString(topic.title);
+        setWindowTitle(title.isEmpty() ? QString::fromUtf8(kViewerCaption) : title);
+        setAccessibleName(windowTitle());
+        title_->setText(title);
+        title_->setVisible(!title.isEmpty());
+        text_->setPlainText(ToQString(topic.text));
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+
+  private:
+    QLabel* title_ = nullptr;
+    QPlainTextEdit* text_ = nullptr;
+};
+
+QPointer<HelpViewer> viewer;
+
+// The viewer has no parent widget, so nothing else would delete it before the application goes.
+void DeleteViewer() {
+    delete viewer.data();
+}
+
+HelpViewer& Viewer() {
+    if (!viewer) {
+        static bool cleanupAdded = false;
+        if (!cleanupAdded) {
+            qAddPostRoutine(DeleteViewer);
+            cleanupAdded = true;
+        }
+        viewer = new HelpViewer;
+    }
+    return *viewer;
+}
+
+}  // namespace
+
+void ShowHelpViewer(TForm* owner, const HelpTopic& topic) {
+    HelpViewer& shown = Viewer();
+    shown.ShowTopic(topic);
+    shown.winId();  // the native window, so that it can be made the owner's
+    if (QWindow* handle = shown.windowHandle())
+        handle->setTransientParent(owner ? WindowOf(*owner).window->windowHandle() : nullptr);
+    shown.show();
+    shown.raise();
+    shown.activateWindow();
+}
+
+}  // namespace qtbackend

@@ -1,0 +1,27 @@
+// What the Qt backend's rooms give each other.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "platform/backend.h"
+
+namespace qtbackend {
+
+// controls.cpp
+std::unique_ptr<backend::ControlView> CreateControlView(TControl& control);
+// A panel's or group box's widget.
+bool IsFace(const QObject* object);
+
+// accessibility.cpp: group boxes and panels get their roles towards assistive technology.
+void InstallAccessibility();
+// helpkey.cpp: F1 reaches the form of the active window.
+void InstallHelpKey();
+// boxes.cpp
+int RunMessageBox(const backend::BoxSpec& box);
+// helpviewer.cpp
+void ShowHelpViewer(TForm* owner, const HelpTopic& topic);
+// localewatch.cpp: the decimal separator follows the user's locale.
+void WatchUserLocale();
+
+}  // namespace qtbackend

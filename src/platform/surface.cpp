@@ -1,0 +1,79 @@
+#include "platform/surface.h"
+
+#include <algorithm>
+
+TRect Intersection(const TRect& a, const TRect& b) {
+    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom)};
+    return r.Empty() ? TRect{} : r;
+}
+
+bool Intersects(const TRect& a, const TRect& b) {
+    return !Intersection(a, b).Empty();
+}
+
+bool Contains(const TRect& outer, const TRect& inner) {
+    return outer.Left <= inner.Left && outer.Top <= inner.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+}
+
+PixelView FormSurface::View() {
+    return {pixels_.data(), width_, height_, width_};
+}
+
+void FormSurface::Resize(int w, int h, std::uint32_t fill) {
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    if (w == width_ && h == height_)
+        return;
+    std::vector<std::uint32_t> grown(std::size_t(w) * std::size_t(h), fill);
+    const int keepW = std::min(w, width_), keepH = std::min(h, height_);
+    for (int y = 0; y < keepH; ++y)
+        std::copy_n(pixels_.begin() + std::ptrdiff_t(y) * width_, keepW,
+                    grown.begin() + std::ptrdiff_t(y) * w);
+    pixels_.swap(grown);
+    width_ = w;
+    height_ = h;
+}
+
+void FormSurface::Shift(int dx, int dy, std::uint32_t fill) {
+    if (dx == 0 && dy == 0)
+        return;
+    std::vector<std::uint32_t> moved(pixels_.size(), fill);
+    for (int y = 0; y < height_; ++y) {
+        const int from = y + dy;
+        if (from < 0 || from >= height_)
+            continue;
+        const int x0 = std::max(0, -dx), x1 = std::min(width_, width_ - dx);
+        if (x0 < x1)
+            std::copy(pixels_.begin() + std::ptrdiff_t(from) * width_ + x0 + dx,
+                      pixels_.begin() + std::ptrdiff_t(from) * width_ + x1 + dx,
+                      moved.begin() + std::ptrdiff_t(y) * width_ + x0);
+    }
+    pixels_.swap(moved);
+}
+
+void Region::Add(const TRect& r) {
+    if (r.Empty())
+        return;
+    for (const TRect& have : rects_)
+        if (Contains(have, r))
+            return;
+    std::erase_if(rects_, [&r](const TRect& have) { return Contains(r, have); });
+    rects_.push_back(r);
+}
+
+bool Region::Intersects(const TRect& r) const {
+    return std::any_of(rects_.begin(), rects_.end(),
+                       [&r](const TRect& have) { return ::Intersects(have, r); });
+}
+
+TRect Region::Bounds() const {
+    if (rects_.empty())
+        return {};
+    TRect b = rects_.front();
+    for (const TRect& r : rects_)
+        b = {std::min(b.Left, r.Left), std::min(b.Top, r.Top), std::max(b.Right, r.Right),
+             std::max(b.Bottom, r.Bottom)};
+    return b;
+}

@@ -1,0 +1,47 @@
+// A form's drawing surface and the region of it waiting for the erase-and-paint.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics.h"
+#include "pixelview.h"
+
+TRect Intersection(const TRect& a, const TRect& b);
+bool Intersects(const TRect& a, const TRect& b);
+bool Contains(const TRect& outer, const TRect& inner);
+
+// Client-sized pixels, in the coordinates of the visible client area.
+class FormSurface {
+  public:
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    TRect Bounds() const { return {0, 0, width_, height_}; }
+    PixelView View();
+    // 0xFFRRGGBB; (x, y) must lie inside.
+    std::uint32_t Pixel(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
+    // To w x h, keeping the pixels that stay inside; new pixels take `fill`.
+    void Resize(int w, int h, std::uint32_t fill);
+    // The picture moves by (-dx, -dy), as when the view scrolls by (dx, dy); uncovered pixels
+    // take `fill`.
+    void Shift(int dx, int dy, std::uint32_t fill);
+
+  private:
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// A union of rectangles. Rectangles inside one already held are not kept twice, so repeated
+// invalidation of the same places does not grow it.
+class Region {
+  public:
+    void Add(const TRect& r);
+    void Clear() { rects_.clear(); }
+    bool Empty() const { return rects_.empty(); }
+    bool Intersects(const TRect& r) const;
+    TRect Bounds() const;
+    const std::vector<TRect>& Rects() const { return rects_; }
+
+  private:
+    std::vector<TRect> rects_;
+};
