@@ -2,7 +2,8 @@
 PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libgtest-dev \
             libbenchmark-dev fonts-liberation2 xvfb openbox xdotool imagemagick x11-utils \
             dbus dbus-x11 at-spi2-core python3 python3-pyatspi clang libclang-rt-14-dev locales libx11-dev \
-            appstream desktop-file-utils dpkg-dev file
+            appstream desktop-file-utils dpkg-dev file lintian appstream-util librsvg2-bin \
+            qt6-translations-l10n
 JOBS ?= $(shell nproc)
 BUILD := build/default
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -61,13 +62,11 @@ format:
 clean:
 	rm -rf build
 
-# The Debian package, built for /usr (where its help viewer looks), and the check that installs it.
+# The Debian package, built for /usr (where its help viewer looks) with Debian's hardening flags,
+# and the check that lints, installs, starts and removes it.
 .PHONY: package package-check
 package: deps
-	cmake -S . -B build/deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF >/dev/null
-	cmake --build build/deb -j $(JOBS)
-	cd build/deb && cpack -G DEB
+	packaging/build-deb build/deb
 
 package-check: deps
 	.ci/package-check

@@ -1,16 +1,27 @@
-// Scales the application icon to the square PNG sizes of the hicolor icon theme:
+// Writes the application icon at the square PNG sizes of the hicolor icon theme and as a scalable
+// SVG:
 //   make_hicolor ICON OUTPUT_DIR NAME SIZE...
-// writes OUTPUT_DIR/SIZExSIZE/apps/NAME.png for each SIZE. Each target pixel is the average of the
-// source area it covers (alpha-weighted), so whole multiples of the source size stay pixel-exact
-// and smaller sizes lose no disc entirely.
+// writes OUTPUT_DIR/SIZExSIZE/apps/NAME.png for each SIZE and OUTPUT_DIR/scalable/apps/NAME.svg.
+// Sizes up to the icon's own are the icon itself, scaled down: each target pixel is the average of
+// the source area it covers (alpha-weighted), so the icon's own size stays pixel-exact and smaller
+// sizes lose no disc entirely. Larger sizes are drawn from the icon's design, smooth-edged, as is
+// the SVG.
 
+#include <QByteArray>
+#include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPointF>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "icon_design.h"
 
 namespace {
 
@@ -53,6 +64,74 @@ QImage ScaleByArea(const QImage& src, int size) {
     return out;
 }
 
+QColor PaletteColour(std::uint8_t index) {
+    const auto& c = icon_design::kPalette[index];
+    return QColor(c[0], c[1], c[2]);
+}
+
+QImage DrawHeap(int size) {
+    using namespace icon_design;
+    QImage out(size, size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double scale = double(size) / kGrid;
+    p.scale(scale, scale);
+    // Thinner than a pixel and a half, the outline blurs away: small sizes get it that wide.
+    const double outlineWidth = std::max(kDrawnOutline, 1.5 / scale);
+    for (const Disc& d : kHeap) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(PaletteColour(d.colour));
+        p.drawEllipse(QPointF(d.cx, d.cy), d.r, d.r);
+        if (HasSilverRing(d)) {
+            p.setBrush(PaletteColour(kSilver));
+            p.drawEllipse(QPointF(ShineX(d), ShineY(d)), d.r * kShineSilver, d.r * kShineSilver);
+        }
+        p.setBrush(PaletteColour(kWhite));
+        p.drawEllipse(QPointF(ShineX(d), ShineY(d)), d.r * kShineWhite, d.r * kShineWhite);
+        // The stroke is centred on its path: half a width in from the edge keeps it inside.
+        p.setPen(QPen(PaletteColour(kBlack), outlineWidth));
+        p.setBrush(Qt::NoBrush);
+        const double outline = d.r - outlineWidth / 2;
+        p.drawEllipse(QPointF(d.cx, d.cy), outline, outline);
+    }
+    p.end();
+    return out;
+}
+
+// The same shapes as DrawHeap at 128 pixels and above, in the grid's own units.
+QByteArray HeapSvg() {
+    using namespace icon_design;
+    auto num = [](double v) { return QByteArray::number(v, 'g', 6); };
+    auto circle = [&](double cx, double cy, double r, std::uint8_t fill) {
+        return "  <circle cx=\"" + num(cx) + "\" cy=\"" + num(cy) + "\" r=\"" + num(r) +
+               "\" fill=\"" + PaletteColour(fill).name().toLatin1() + "\"/>\n";
+    };
+    QByteArray svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+        num(kGrid) + "\" height=\"" + num(kGrid) + "\" viewBox=\"0 0 " + num(kGrid) + " " +
+        num(kGrid) + "\">\n";
+    for (const Disc& d : kHeap) {
+        svg += circle(d.cx, d.cy, d.r, d.colour);
+        if (HasSilverRing(d))
+            svg += circle(ShineX(d), ShineY(d), d.r * kShineSilver, kSilver);
+        svg += circle(ShineX(d), ShineY(d), d.r * kShineWhite, kWhite);
+        svg += "  <circle cx=\"" + num(d.cx) + "\" cy=\"" + num(d.cy) + "\" r=\"" +
+               num(d.r - kDrawnOutline / 2) + "\" fill=\"none\" stroke=\"" +
+               PaletteColour(kBlack).name().toLatin1() + "\" stroke-width=\"" + num(kDrawnOutline) +
+               "\"/>\n";
+    }
+    svg += "</svg>\n";
+    return svg;
+}
+
+bool WriteFile(const QString& file, const QByteArray& bytes) {
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           out.write(bytes) == bytes.size() && out.flush();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,10 +155,19 @@ int main(int argc, char** argv) {
         }
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(outDir).arg(size);
         const QString file = QStringLiteral("%1/%2.png").arg(dir, name);
-        if (!QDir().mkpath(dir) || !ScaleByArea(icon, int(size)).save(file, "PNG")) {
+        const QImage image = size <= std::max(icon.width(), icon.height())
+                                 ? ScaleByArea(icon, int(size))
+                                 : DrawHeap(int(size));
+        if (!QDir().mkpath(dir) || !image.save(file, "PNG")) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(file));
             return 1;
         }
+    }
+    const QString svgDir = outDir + QStringLiteral("/scalable/apps");
+    const QString svgFile = QStringLiteral("%1/%2.svg").arg(svgDir, name);
+    if (!QDir().mkpath(svgDir) || !WriteFile(svgFile, HeapSvg())) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(svgFile));
+        return 1;
     }
     return 0;
 }

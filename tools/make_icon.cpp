@@ -8,47 +8,13 @@
 #include <fstream>
 #include <vector>
 
+#include "icon_design.h"
+
 namespace {
 
-constexpr int kSize = 32;
+using namespace icon_design;
 
-// The classic 16-colour palette, as (r, g, b).
-constexpr std::array<std::array<std::uint8_t, 3>, 16> kPalette = {{
-    {0, 0, 0},        // 0 black
-    {128, 0, 0},      // 1 dark red
-    {0, 128, 0},      // 2 green
-    {128, 128, 0},    // 3 olive
-    {0, 0, 128},      // 4 dark blue
-    {128, 0, 128},    // 5 purple
-    {0, 128, 128},    // 6 teal
-    {192, 192, 192},  // 7 silver
-    {128, 128, 128},  // 8 grey
-    {255, 0, 0},      // 9 red
-    {0, 255, 0},      // 10 lime
-    {255, 255, 0},    // 11 yellow
-    {0, 0, 255},      // 12 blue
-    {255, 0, 255},    // 13 fuchsia
-    {0, 255, 255},    // 14 aqua
-    {255, 255, 255},  // 15 white
-}};
-constexpr std::uint8_t kBlack = 0, kSilver = 7, kWhite = 15;
-
-struct Disc {
-    double cx, cy, r;
-    std::uint8_t colour;
-};
-
-// Back to front: each disc is drawn over the ones before it.
-constexpr Disc kHeap[] = {
-    {16.0, 7.0, 6.0, 6},    // teal, on top of the heap
-    {8.0, 12.5, 6.0, 3},    // olive
-    {24.0, 12.5, 6.0, 5},   // purple
-    {11.5, 18.0, 6.5, 2},   // green
-    {20.5, 18.0, 6.5, 1},   // dark red
-    {6.0, 24.5, 6.0, 4},    // dark blue
-    {16.0, 25.0, 6.5, 9},   // red
-    {26.0, 24.5, 5.5, 11},  // yellow
-};
+constexpr int kSize = kGrid;
 
 struct Picture {
     std::array<std::uint8_t, kSize * kSize> index{};  // row 0 at the top
@@ -58,7 +24,7 @@ struct Picture {
 Picture Draw() {
     Picture pic;
     for (const Disc& d : kHeap) {
-        const double hx = d.cx - d.r * 0.38, hy = d.cy - d.r * 0.38;  // the shine, upper left
+        const double hx = ShineX(d), hy = ShineY(d);
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
                 const double px = x + 0.5, py = y + 0.5;
@@ -67,13 +33,13 @@ Picture Draw() {
                     continue;
                 std::uint8_t c = d.colour;
                 const double shine = std::hypot(px - hx, py - hy);
-                if (shine < d.r * 0.2) {
+                if (shine < d.r * kShineWhite) {
                     c = kWhite;
-                } else if (shine < d.r * 0.3 && d.colour != 11) {
+                } else if (shine < d.r * kShineSilver && HasSilverRing(d)) {
                     c = kSilver;
                 }
-                if (dist > d.r - 1.0)
-                    c = kBlack;  // outline, so overlapping discs stay apart
+                if (dist > d.r - kPixelOutline)
+                    c = kBlack;
                 pic.index[y * kSize + x] = c;
                 pic.opaque[y * kSize + x] = true;
             }

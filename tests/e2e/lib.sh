@@ -122,11 +122,12 @@ e2e_start_wm() {
 }
 
 # Starts the program with accessibility on and waits for its main window; APP_PID is its pid.
+# Arguments go to the program.
 e2e_start_program() {
     # Qt joins AT-SPI only if the accessibility bus is there when it starts: start it first.
     timeout 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.a11y.Bus.GetAddress >/dev/null || e2e_fail "the AT-SPI bus did not start"
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$QUORVEL" >"$E2E_SHOTS/$E2E_TEST-program.log" 2>&1 &
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$QUORVEL" "$@" >"$E2E_SHOTS/$E2E_TEST-program.log" 2>&1 &
     APP_PID=$!
     MAIN_WID=$(e2e_window Quorvel) || e2e_fail "the main window did not appear"
     e2e_atspi --window Quorvel --timeout 10 wait "Выход" ||
