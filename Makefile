@@ -4,14 +4,17 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev li
             dbus dbus-x11 at-spi2-core python3 python3-pyatspi clang libclang-rt-14-dev locales libx11-dev \
             appstream desktop-file-utils dpkg-dev file lintian appstream-util librsvg2-bin \
             qt6-translations-l10n
+# The web build: emscripten, node to run its tests, and the GoogleTest sources it compiles.
+WEB_PACKAGES := emscripten nodejs googletest
 JOBS ?= $(shell nproc)
 BUILD := build/default
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps build sanitize fuzz bench format clean
+.PHONY: run test deps web-deps build sanitize fuzz bench format clean core-test web-test
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+# Installs the Debian packages among $(1) that are missing.
+define install-missing
+	@missing=$$(for p in $(1); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
@@ -19,6 +22,13 @@ deps:
 	  $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(PACKAGES))
+
+web-deps:
+	$(call install-missing,$(WEB_PACKAGES))
 
 build: deps
 	cmake --preset default >/dev/null
@@ -34,6 +44,20 @@ run: build
 
 test: build
 	ctest --preset default -j $(JOBS)
+	$(MAKE) --no-print-directory core-test web-test
+
+# The core and the units built with no Qt on any include or link path, and the core's tests:
+# the seam holds only if this builds.
+core-test: deps
+	cmake --preset core >/dev/null
+	cmake --build --preset core -j $(JOBS)
+	ctest --preset core -j $(JOBS)
+
+# The core, the units and the core's tests compiled for the browser, the tests run under node.
+web-test: web-deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+	ctest --preset web -j $(JOBS)
 
 sanitize: deps
 	cmake --preset sanitize >/dev/null

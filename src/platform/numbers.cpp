@@ -3,9 +3,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
+
+// Where the standard library has no floating-point charconv (the web build's), the C library's
+// reader and printf stand in; both are correctly rounded there.
+#if defined(__cpp_lib_to_chars)
+#define QUORVEL_FLOAT_CHARCONV 1
+#else
+#define QUORVEL_FLOAT_CHARCONV 0
+#endif
 
 namespace {
 
@@ -94,6 +104,51 @@ bool Parse(const std::string& text, char sep, NumberParts& parts) {
     return i == n;
 }
 
+// Reads the plain text StrToFloat builds; `scale` tells which way a value out of range went.
+double ReadNormal(const std::string& text, const std::string& normal,
+                  [[maybe_unused]] std::int64_t scale, [[maybe_unused]] double zero) {
+#if QUORVEL_FLOAT_CHARCONV
+    double value = 0;
+    const auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Both ways out of range end up here; the scale tells which.
+        if (scale > 0) {
+            throw EOverflow();
+        }
+        return zero;
+    }
+    if (ec != std::errc() || end != normal.data() + normal.size()) {
+        NotANumber(text);  // unreachable for text the grammar accepted
+    }
+    return value;
+#else
+    // errno is no guide: C libraries disagree on ERANGE for subnormal results. An infinity
+    // means overflow, and an underflow already gives the signed zero or the nearest subnormal.
+    char* end = nullptr;
+    const double value = std::strtod(normal.c_str(), &end);
+    if (end != normal.c_str() + normal.size()) {
+        NotANumber(text);  // unreachable for text the grammar accepted
+    }
+    if (std::isinf(value)) {
+        throw EOverflow();
+    }
+    return value;
+#endif
+}
+
+// d.(14 digits)e[+-]x: the magnitude rounded to 15 significant digits.
+std::string RoundedScientific(double magnitude) {
+    char buffer[64];
+#if QUORVEL_FLOAT_CHARCONV
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+    return std::string(buffer, result.ptr);
+#else
+    const int length = std::snprintf(buffer, sizeof buffer, "%.14e", magnitude);
+    return std::string(buffer, static_cast<std::size_t>(length));
+#endif
+}
+
 }  // namespace
 
 char DecimalSeparator() {
@@ -139,12 +194,12 @@ double StrToFloat(const std::string& text) {
         return zero;
     }
 
+    // d1d2d3...e(scale - count): no decimal point, so no C library locale can change its meaning.
     std::string normal;
     normal.reserve(kKeptDigits + 16);
     if (parts.negative) {
         normal += '-';
     }
-    normal += "0.";
     std::size_t k = first;
     for (; k < total && k - first < kKeptDigits; ++k) {
         normal += digitAt(k);
@@ -155,22 +210,10 @@ double StrToFloat(const std::string& text) {
             break;
         }
     }
+    const std::size_t count = normal.size() - (parts.negative ? 1 : 0);
     normal += 'e';
-    normal += std::to_string(scale);
-
-    double value = 0;
-    const auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        // Both ways out of range end up here; the scale tells which.
-        if (scale > 0) {
-            throw EOverflow();
-        }
-        return zero;
-    }
-    if (ec != std::errc() || end != normal.data() + normal.size()) {
-        NotANumber(text);  // unreachable for text the grammar accepted
-    }
-    return value;
+    normal += std::to_string(scale - static_cast<std::int64_t>(count));
+    return ReadNormal(text, normal, scale, zero);
 }
 
 std::string FloatToStr(double value) {
@@ -184,13 +227,15 @@ std::string FloatToStr(double value) {
         return "0";  // never "-0"
     }
 
-    // d.dddddddddddddde[+-]x: the value rounded to 15 significant digits.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, 14);
-    const std::string rounded(buffer, result.ptr);
+    const std::string rounded = RoundedScientific(std::fabs(value));
     const std::size_t e = rounded.find('e');
-    std::string digits = rounded.substr(0, 1) + rounded.substr(2, e - 2);
+    // The digits alone: printf's decimal point follows the C library locale.
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (IsDigit(rounded[i])) {
+            digits += rounded[i];
+        }
+    }
     while (digits.size() > 1 && digits.back() == '0') {
         digits.pop_back();
     }

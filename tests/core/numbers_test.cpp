@@ -259,6 +259,9 @@ TEST(FloatToStr, ShowsGeneralFormWithFifteenDigitsUnderACommaLocale) {
         {1e15, "1E15"},
         {1234567890123456, "1,23456789012346E15"},
         {-1.25e16, "-1,25E16"},
+        // An exact tie in the sixteenth digit goes to the even fifteenth.
+        {1000000000000005, "1E15"},
+        {1000000000000015, "1,00000000000002E15"},
         // Below 0.0001 scientific, unless rounding brings it up to 0.0001.
         {0.00009999999999999999, "0,0001"},
         {0.000099999999999999, "9,9999999999999E-5"},
