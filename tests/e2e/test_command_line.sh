@@ -38,6 +38,14 @@ for args in "--help" "--unknown --help --version"; do
     e2e_expect_eq "$ERR" "" "standard error of quorvel $args"
 done
 
+# Without a display the program says so in one Russian line and fails plainly, without Qt's
+# abort and its core dump.
+run_options
+e2e_expect_eq "$RC" 1 "exit status of quorvel without a display"
+e2e_expect_eq "$OUT" "" "standard output of quorvel without a display"
+e2e_expect_eq "$(wc -l <<<"$ERR")" 1 "lines on standard error without a display"
+[[ $ERR == *"не удалось открыть экран"* ]] || e2e_fail "no Russian word of the missing display: $ERR"
+
 # An answer that cannot be written is a failure.
 rc=0
 no_display --version >/dev/full 2>/dev/null || rc=$?

@@ -1,7 +1,15 @@
 // The Qt backend: the application object, its style and icon, and the event loop.
+#include <unistd.h>
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/forms.h"
 #include "platform/qt/formwindow.h"
@@ -32,14 +40,55 @@ QIcon ApplicationIcon() {
     return QIcon(icon);
 }
 
+// Qt gives up with an English message and a core dump when it finds no display to open; the
+// user gets one line in Russian and a plain failure status instead.
+// Its warnings on the way are held back until the start has succeeded.
+QtMessageHandler qtHandler = nullptr;
+bool starting = false;
+std::vector<std::pair<QtMsgType, QString>> heldBack;
+
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (starting && type == QtFatalMsg) {
+        std::fputs(
+            "quorvel: не удалось открыть экран: нет доступного дисплея (DISPLAY или "
+            "WAYLAND_DISPLAY).\n",
+            stderr);
+        ::_exit(1);
+    }
+    if (starting) {
+        heldBack.emplace_back(type, message);
+        return;
+    }
+    qtHandler(type, context, message);
+}
+
+// Qt's own texts (the edit field's context menu, the dialogs' standard buttons) in the user's
+// language.
+void LoadQtTranslations(QApplication* app) {
+    auto* translator = new QTranslator(app);
+    if (translator->load(QLocale(), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app->installTranslator(translator);
+    else
+        delete translator;
+}
+
 class QtBackend : public backend::Backend {
   public:
     explicit QtBackend(const char* programName) {
         // Only the program's name reaches Qt: no option of the command line is read.
         static char* argv[] = {const_cast<char*>(programName), nullptr};
         static int argc = 1;
+        qtHandler = qInstallMessageHandler(OnQtMessage);
+        starting = true;
+        QGuiApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
         auto* app = new QApplication(argc, argv);
+        starting = false;
+        for (const auto& [type, message] : heldBack)
+            qtHandler(type, QMessageLogContext(), message);
+        heldBack.clear();
         app->setQuitOnLastWindowClosed(false);
+        LoadQtTranslations(app);
         QApplication::setStyle(new ClassicStyle());
         app->setWindowIcon(ApplicationIcon());
         InstallHelpKey();
