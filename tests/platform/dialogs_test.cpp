@@ -4,13 +4,18 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 
 #include "platform/application.h"
+#include "platform/qt/messagetext.h"
 #include "support/modal.h"
 
 namespace {
@@ -331,6 +336,151 @@ TEST_F(MessageBoxes, BoxIsGoneOnceAnswered) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_NE(w->objectName(), "MessageBox");
+}
+
+// Texts as users typed them into the program's fields, and longer: none may make a box larger
+// than the screen, cut its text or push its buttons out of sight.
+String Repeated(const String& piece, int times) {
+    String s;
+    for (int i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+TEST_F(MessageBoxes, NoTextMakesTheBoxLargerThanTheScreensWorkArea) {
+    const struct {
+        const char* what;
+        String text;
+        bool scrolls;
+    } cases[] = {
+        {"250 x in an entry", "'" + String(250, 'x') + "' is not a valid floating point value.",
+         false},
+        {"10,000 a", String(10000, 'a'), true},
+        {"10,000 words", Repeated("слово ", 9999) + "конец", true},
+        {"a thousand short lines", Repeated("строка\r", 999) + "последняя", true},
+        {"1 MB of words", Repeated("word ", 1 << 18), true},
+    };
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool looked = false;
+        QString shown;
+        OnNextBox([&](QWidget* box) {
+            looked = true;
+            const QRect frame = box->frameGeometry();
+            EXPECT_TRUE(work.contains(frame)) << "box at " << frame.x() << "," << frame.y()
+                                              << " size " << frame.width() << "x" << frame.height();
+            auto* view = box->findChild<QWidget*>("MessageText");
+            ASSERT_TRUE(view);
+            EXPECT_FALSE(qobject_cast<QLabel*>(view));
+            EXPECT_TRUE(box->rect().contains(RectIn(box, view)));
+            EXPECT_LE(view->width(), work.width() / 2);
+            for (QPushButton* b : box->findChildren<QPushButton*>()) {
+                EXPECT_TRUE(b->isVisible());
+                EXPECT_TRUE(box->rect().contains(RectIn(box, b)));
+            }
+            QScrollBar* bar = nullptr;
+            for (QScrollBar* b : view->findChildren<QScrollBar*>())
+                if (b->orientation() == Qt::Vertical)
+                    bar = b;
+            ASSERT_TRUE(bar);
+            EXPECT_EQ(bar->maximum() > 0, c.scrolls);
+            EXPECT_EQ(bar->isVisibleTo(box), c.scrolls);
+            shown = qtbackend::MessageTextViewText(view);
+        });
+        ShowMessage(c.text);
+        EXPECT_TRUE(looked);
+        // Compared whole, not printed: the texts are long.
+        EXPECT_TRUE(shown == QString::fromStdString(c.text).replace(u'\r', u'\n'));
+    }
+}
+
+TEST_F(MessageBoxes, TheLongTextCanBeSelectedAndCopiedWhole) {
+    const String text = Repeated("слово ", 5000) + "\r" + String(3000, 'a');
+    QString copied, selected;
+    OnNextBox([&](QWidget* box) {
+        auto* view = box->findChild<QWidget*>("MessageText");
+        ASSERT_TRUE(view);
+        view->setFocus();
+        QGuiApplication::clipboard()->clear();
+        for (int key : {Qt::Key_A, Qt::Key_C}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+            QApplication::sendEvent(view, &press);
+        }
+        copied = QGuiApplication::clipboard()->text();
+        selected = qtbackend::MessageTextViewText(view, true);
+    });
+    ShowMessage(text);
+    const QString expected = QString::fromStdString(text).replace(u'\r', u'\n');
+    EXPECT_EQ(selected.size(), expected.size());
+    EXPECT_TRUE(selected == expected);
+    EXPECT_TRUE(copied == expected);
+}
+
+TEST_F(MessageBoxes, TheProgramsOwnTextsStayInALabelOfTheirOwnSize) {
+    for (const char* text : {"Вы действительно хотите закончить работу?",
+                             "'12,5x' is not a valid floating point value.", "x"}) {
+        bool looked = false;
+        OnNextBox([&](QWidget* box) {
+            looked = true;
+            auto* label = qobject_cast<QLabel*>(box->findChild<QWidget*>("MessageText"));
+            ASSERT_TRUE(label) << text;
+            EXPECT_FALSE(label->wordWrap());
+            EXPECT_EQ(label->maximumWidth(), QWIDGETSIZE_MAX);
+            EXPECT_EQ(label->text(), text);
+        });
+        ShowMessage(text);
+        EXPECT_TRUE(looked);
+    }
+}
+
+struct MessageLinesResult {
+    QStringList lines;
+    bool brokeWord;
+};
+
+MessageLinesResult CutLines(const QString& text, const QFont& font, int width) {
+    const qtbackend::MessageLines cut = qtbackend::CutMessageLines(text, font, width);
+    MessageLinesResult out{{}, cut.brokeWord};
+    for (const auto& line : cut.lines)
+        out.lines.push_back(text.mid(line.start, line.length));
+    return out;
+}
+
+// In a fixed-pitch face every character is `unit` wide.
+TEST(MessageLines, BreakAtTheLastBlankThatFitsElseInsideTheWord) {
+    QFont mono("Liberation Mono");
+    mono.setPixelSize(12);
+    mono.setKerning(false);
+    const qreal unit = QFontMetricsF(mono).horizontalAdvance(u'a');
+    ASSERT_EQ(QFontMetricsF(mono).horizontalAdvance(u'z'), unit);
+    const struct {
+        QString text;
+        int width;  // in characters
+        QStringList lines;
+        bool brokeWord;
+    } cases[] = {
+        {"short", 10, {"short"}, false},
+        {"one two three four", 10, {"one two ", "three four"}, false},
+        {"blanks    hang", 8, {"blanks    ", "hang"}, false},
+        {"abcdefghijklmnopqrstuvwxy", 10, {"abcdefghij", "klmnopqrst", "uvwxy"}, true},
+        {"ab abcdefghijklm", 5, {"ab ", "abcde", "fghij", "klm"}, true},
+        {"first\nsecond line\n", 8, {"first", "second ", "line", ""}, false},
+        {"", 8, {""}, false},
+        // A character pair from beyond the first plane stays whole.
+        {QString("abcd") + QString::fromUcs4(U"\U0001F600") + "ef", 5, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const MessageLinesResult got = CutLines(c.text, mono, int(std::ceil(c.width * unit)));
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(got.lines, c.lines);
+        }
+        for (const QString& line : got.lines)
+            EXPECT_FALSE(!line.isEmpty() && line[0].isLowSurrogate()) << line.toStdString();
+        EXPECT_EQ(got.lines.join(QString()), QString(c.text).remove(u'\n'));
+        EXPECT_EQ(got.brokeWord, c.brokeWord);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "platform/dialogs.h"
+#include "platform/qt/messagetext.h"
 
 namespace {
 
@@ -30,8 +31,10 @@ std::vector<QPushButton*> ButtonsLeftToRight(QWidget* box) {
 SeenBox Read(QWidget* box) {
     SeenBox seen;
     seen.caption = box->windowTitle().toStdString();
-    if (auto* label = box->findChild<QLabel*>("MessageText")) {
-        QString text = label->text();
+    // A label, or the long text's own view.
+    if (QWidget* shown = box->findChild<QWidget*>("MessageText")) {
+        auto* label = qobject_cast<QLabel*>(shown);
+        QString text = label ? label->text() : qtbackend::MessageTextViewText(shown);
         text.replace(u'\n', u'\r');  // the box shows the program's CR line breaks as new lines
         seen.text = text.toStdString();
     }

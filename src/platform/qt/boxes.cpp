@@ -10,9 +10,11 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/qt/messagetext.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtglue.h"
 
@@ -31,6 +33,11 @@ QChar AccessLetter(const QString& caption) {
     return {};
 }
 
+// Room left for the window manager's frame around a box before it is known.
+constexpr QSize kFrameAllowance(16, 48);
+// Longer texts go to the long text's view: a label lays out its whole text at once.
+constexpr qsizetype kLabelLimit = 4000;
+
 QFont MessageFont() {
     QFont font("Liberation Sans");
     font.setPixelSize(12);
@@ -47,7 +54,9 @@ class MessageBoxDialog : public QDialog {
     void keyPressEvent(QKeyEvent* e) override;
 
   private:
+    void AddText(QHBoxLayout* top, const QString& text, int width, int roomHeight);
     void Centre();
+    QWidget* view_ = nullptr;
     QSize centredFrame_;
     QPushButton* cancel_ = nullptr;
     std::vector<std::pair<QChar, QPushButton*>> accessKeys_;
@@ -66,6 +75,9 @@ MessageBoxDialog::MessageBoxDialog(const backend::BoxSpec& spec)
 
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 640, 480);
+    const QRect work = screen ? screen->availableGeometry() : screenRect;
+    // Longer lines wrap at half the screen width.
+    const int wrapWidth = screenRect.width() / 2;
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 12, 12, 12);
@@ -108,20 +120,6 @@ MessageBoxDialog::MessageBoxDialog(const backend::BoxSpec& spec)
         top->addWidget(icon, 0, Qt::AlignTop);
     }
 
-    auto* label = new QLabel(text, this);
-    label->setObjectName("MessageText");
-    label->setTextFormat(Qt::PlainText);
-    label->setAccessibleName(text);
-    // Longer lines wrap at half the screen width.
-    const int wrapWidth = screenRect.width() / 2;
-    const QFontMetrics metrics(font());
-    if (metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, text).width() > wrapWidth) {
-        label->setWordWrap(true);
-        label->setFixedWidth(
-            metrics.boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap, text).width());
-    }
-    top->addWidget(label, 1, Qt::AlignVCenter);
-
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     row->addStretch(1);
@@ -150,6 +148,15 @@ MessageBoxDialog::MessageBoxDialog(const backend::BoxSpec& spec)
         row->addWidget(button);
     }
     row->addStretch(1);
+
+    // The room the screen's work area leaves the text, the window manager's frame allowed for.
+    const QMargins margins = outer->contentsMargins();
+    const int iconRoom = pixmap != QStyle::SP_CustomBase ? 32 + top->spacing() : 0;
+    const int roomWidth =
+        work.width() - kFrameAllowance.width() - margins.left() - margins.right() - iconRoom;
+    const int roomHeight = work.height() - kFrameAllowance.height() - margins.top() -
+                           margins.bottom() - outer->spacing() - row->sizeHint().height();
+    AddText(top, text, std::min(wrapWidth, roomWidth), roomHeight);
     if (first)
         first->setFocus(Qt::OtherFocusReason);
 
@@ -159,14 +166,72 @@ MessageBoxDialog::MessageBoxDialog(const backend::BoxSpec& spec)
     Centre();
 }
 
+// A label as long as its text fits the screen and Qt can wrap it; else the long text's own view,
+// which breaks words wider than a line and scrolls.
+void MessageBoxDialog::AddText(QHBoxLayout* top, const QString& text, int width, int roomHeight) {
+    const int lineHeight = QFontMetrics(font()).height();
+    MessageLines lines;
+    bool longText = text.size() > kLabelLimit;
+    if (!longText) {
+        lines = CutMessageLines(text, font(), width);
+        // A line to spare: Qt's wrap may come out a line longer than this one.
+        longText = lines.brokeWord || qsizetype(lines.lines.size() + 1) * lineHeight > roomHeight;
+    }
+    if (!longText) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName("MessageText");
+        label->setTextFormat(Qt::PlainText);
+        label->setAccessibleName(text);
+        const QFontMetrics metrics(font());
+        if (metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, text).width() > width) {
+            label->setWordWrap(true);
+            label->setFixedWidth(
+                metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).width());
+        }
+        top->addWidget(label, 1, Qt::AlignVCenter);
+        return;
+    }
+    const int shownLines = std::max(1, roomHeight / lineHeight);
+    lines = CutMessageLines(text, font(), width);
+    const bool scrolls = qsizetype(lines.lines.size()) > shownLines;
+    // With a scroll bar, a gap between it and the text.
+    const int bar =
+        scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 4 : 0;
+    if (scrolls)
+        lines = CutMessageLines(text, font(), width - bar);
+    const int height = std::min<qsizetype>(qsizetype(lines.lines.size()), shownLines) * lineHeight;
+    const int widest = lines.widest;
+    view_ = CreateMessageTextView(text, font(), std::move(lines), this);
+    view_->setObjectName("MessageText");
+    view_->setAccessibleName(text);
+    // A pixel to spare for the last glyph's overhang.
+    view_->setFixedSize(std::min(widest + 1, width - bar) + bar, height);
+    top->addWidget(view_, 1, Qt::AlignVCenter);
+}
+
 void MessageBoxDialog::Centre() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect s = screen->geometry();
-    const QSize outer = frameGeometry().size();
+    const QRect work = screen->availableGeometry();
+    QSize outer = frameGeometry().size();
+    // A frame taller than allowed for: the long text gives up the difference.
+    if (view_ && outer.height() > work.height()) {
+        const int lineHeight = QFontMetrics(font()).height();
+        const int over = outer.height() - work.height();
+        const int lines = std::max(1, (view_->height() - over) / lineHeight);
+        view_->setFixedHeight(lines * lineHeight);
+        layout()->activate();
+        adjustSize();
+        outer = frameGeometry().size();
+    }
     centredFrame_ = outer;
-    move(s.x() + (s.width() - outer.width()) / 2, s.y() + (s.height() - outer.height()) / 2);
+    // Centred on the screen, and inside its work area.
+    const int x = s.x() + (s.width() - outer.width()) / 2;
+    const int y = s.y() + (s.height() - outer.height()) / 2;
+    move(std::clamp(x, work.left(), std::max(work.left(), work.right() + 1 - outer.width())),
+         std::clamp(y, work.top(), std::max(work.top(), work.bottom() + 1 - outer.height())));
 }
 
 void MessageBoxDialog::showEvent(QShowEvent* e) {
