@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <filesystem>
@@ -242,6 +243,35 @@ TEST_F(HelpFileBesideExecutable, ViewerBelongsToItsOwnerWindow) {
     // Without an owner it belongs to no window.
     HelpCall(nullptr, name(), HELP_CONTEXT, 4);
     EXPECT_EQ(viewer->windowHandle()->transientParent(), nullptr);
+}
+
+TEST_F(HelpFileBesideExecutable, ViewerOpensCentredOverItsOwnerAndStaysWhereItIsPut) {
+    TOwnerForm owner(name());
+    owner.Show();
+    Application->ProcessMessages();
+    QWidget* ownerWindow = WindowOfForm(&owner);
+    ASSERT_TRUE(ownerWindow);
+    ownerWindow->move(260, 170);
+    Application->ProcessMessages();
+    HelpCall(&owner, name(), HELP_CONTEXT, 3);
+    QWidget* viewer = ShownViewer();
+    ASSERT_TRUE(viewer);
+    const QPoint offset = viewer->frameGeometry().center() - ownerWindow->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+
+    // Moved by the user and called again: it stays.
+    viewer->move(10, 20);
+    HelpCall(&owner, name(), HELP_CONTEXT, 4);
+    EXPECT_EQ(viewer->frameGeometry().topLeft(), QPoint(10, 20));
+
+    // An owner at the screen's edge: the viewer stays inside the screen.
+    viewer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ownerWindow->move(0, 0);
+    HelpCall(&owner, name(), HELP_CONTEXT, 3);
+    ASSERT_TRUE(ShownViewer());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(
+        ShownViewer()->frameGeometry()));
 }
 
 TEST_F(HelpFileBesideExecutable, F1InAWindowWithHelpOpensItsTopicButNotInABoxOverIt) {

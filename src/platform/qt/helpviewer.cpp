@@ -6,8 +6,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/forms.h"
 #include "platform/help.h"
@@ -92,14 +94,33 @@ HelpViewer& Viewer() {
     return *viewer;
 }
 
+// Centred over its owner window, inside the work area of the owner's screen.
+void PlaceOver(QWidget& viewer, const QWidget& owner) {
+    const QRect over = owner.frameGeometry();
+    const QSize size = viewer.frameGeometry().size();
+    QPoint at = over.center() - QPoint(size.width() / 2, size.height() / 2);
+    if (const QScreen* screen = owner.screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(),
+                           std::max(area.left(), area.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), area.top(),
+                           std::max(area.top(), area.bottom() + 1 - size.height())));
+    }
+    viewer.move(at);
+}
+
 }  // namespace
 
 void ShowHelpViewer(TForm* owner, const HelpTopic& topic) {
     HelpViewer& shown = Viewer();
     shown.ShowTopic(topic);
+    QWidget* ownerWindow = owner ? WindowOf(*owner).window : nullptr;
     shown.winId();  // the native window, so that it can be made the owner's
     if (QWindow* handle = shown.windowHandle())
-        handle->setTransientParent(owner ? WindowOf(*owner).window->windowHandle() : nullptr);
+        handle->setTransientParent(ownerWindow ? ownerWindow->windowHandle() : nullptr);
+    // Opened over its owner; once open, it stays where the user has put it.
+    if (ownerWindow && !shown.isVisible())
+        PlaceOver(shown, *ownerWindow);
     shown.show();
     shown.raise();
     shown.activateWindow();
