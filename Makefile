@@ -26,6 +26,8 @@ endef
 
 deps:
 	$(call install-missing,$(PACKAGES))
+	@# The tests of Qt's own texts in Russian run under this locale.
+	@locale -a | grep -qix 'ru_RU.utf8' || $(SUDO) localedef -i ru_RU -c -f UTF-8 ru_RU.UTF-8
 
 web-deps:
 	$(call install-missing,$(WEB_PACKAGES))

@@ -1,0 +1,71 @@
+// Run under a Russian locale (tests/CMakeLists.txt): Qt's own texts that a user can reach come in
+// Russian, the program's own texts stay as they are.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+#include "platform/application.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+QStringList MenuTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        // Without the access mark and the shortcut Qt adds after a tab.
+        texts.push_back(a->text().section(u'\t', 0, 0).remove(u'&'));
+    }
+    return texts;
+}
+
+TEST(RussianTexts, TheProgramStartsInTheRussianLocale) {
+    ASSERT_EQ(QLocale().language(), QLocale::Russian);
+}
+
+TEST(RussianTexts, TheEditFieldsContextMenuIsInRussian) {
+    QLineEdit edit("текст");
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    EXPECT_EQ(MenuTexts(menu.get()).join(" | ").toStdString(),
+              "Отменить действие | Повторить действие | Вырезать | Копировать | Вставить | "
+              "Удалить | Выделить всё");
+}
+
+TEST(RussianTexts, TheHelpTextsContextMenuIsInRussian) {
+    // The help viewer shows its topic in a read-only plain text field.
+    QPlainTextEdit text("текст");
+    text.setReadOnly(true);
+    const std::unique_ptr<QMenu> menu(text.createStandardContextMenu());
+    const QStringList texts = MenuTexts(menu.get());
+    EXPECT_TRUE(texts.contains("Копировать")) << texts.join(", ").toStdString();
+    EXPECT_TRUE(texts.contains("Выделить всё")) << texts.join(", ").toStdString();
+}
+
+TEST(RussianTexts, TheLongMessageTextsMenuUsesQtsOwnTranslatedTexts) {
+    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Copy").remove(u'&'),
+              "Копировать");
+    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "Select All"), "Выделить всё");
+}
+
+TEST(RussianTexts, TheBoxesKeepTheProgramsOwnButtons) {
+    QStringList buttons;
+    QTimer::singleShot(50, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            buttons.push_back(b->text().remove(u'&'));
+        box->findChildren<QPushButton*>().back()->click();
+    });
+    MessageDlg("Вы действительно хотите закончить работу?", mtConfirmation, mbYes | mbNo, 0);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"No", "Yes"}));
+}
+
+}  // namespace
