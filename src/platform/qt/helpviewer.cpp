@@ -25,7 +25,11 @@ const char* const kViewerCaption = "Справка";
 
 class HelpViewer : public QWidget {
   public:
-    HelpViewer() : QWidget(nullptr, Qt::Window) {
+    // A dialog to the window system, not a plain window: only then does it say which window it
+    // belongs to (X11 has no owner for a plain window). It keeps a plain window's buttons.
+    HelpViewer()
+        : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
         setObjectName("HelpViewer");
         setAttribute(Qt::WA_DeleteOnClose);
         auto* layout = new QVBoxLayout(this);
@@ -94,10 +98,12 @@ HelpViewer& Viewer() {
     return *viewer;
 }
 
-// Centred over its owner window, inside the work area of the owner's screen.
+// Centred over its owner window, inside the work area of the owner's screen. Not shown yet, the
+// viewer has no frame: it is placed by its own area, with a frame like its owner's.
 void PlaceOver(QWidget& viewer, const QWidget& owner) {
     const QRect over = owner.frameGeometry();
-    const QSize size = viewer.frameGeometry().size();
+    const QPoint inFrame = owner.geometry().topLeft() - over.topLeft();
+    const QSize size = viewer.size() + over.size() - owner.geometry().size();
     QPoint at = over.center() - QPoint(size.width() / 2, size.height() / 2);
     if (const QScreen* screen = owner.screen()) {
         const QRect area = screen->availableGeometry();
@@ -106,7 +112,7 @@ void PlaceOver(QWidget& viewer, const QWidget& owner) {
         at.setY(std::clamp(at.y(), area.top(),
                            std::max(area.top(), area.bottom() + 1 - size.height())));
     }
-    viewer.move(at);
+    viewer.setGeometry(QRect(at + inFrame, viewer.size()));
 }
 
 }  // namespace
