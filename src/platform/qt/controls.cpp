@@ -60,7 +60,7 @@ class FaceWidget : public QWidget {
             PaintGroupBox(face.View(), control_);
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(0, 0, ImageOver(face.View()));
+        DrawCorePixels(p, *this, ImageOver(face.View()), rect());
     }
 
   private:

@@ -12,6 +12,7 @@
 
 #include "platform/application.h"
 #include "platform/forms.h"
+#include "platform/qt/qtbackend.h"
 #include "platform/qt/qtglue.h"
 
 namespace qtbackend {
@@ -20,7 +21,7 @@ namespace {
 
 const char* const kFormProperty = "quorvelForm";
 
-// Shows the core's surface; whole device pixels, so the chart stays crisp at any scale.
+// Shows the core's surface, crisp at any scale.
 class ClientWidget : public QWidget {
   public:
     ClientWidget(TForm& form, QWidget* parent) : QWidget(parent), form_(form) {
@@ -33,7 +34,7 @@ class ClientWidget : public QWidget {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         const QImage surface = ImageOver(form_.Surface().View());
-        p.drawImage(e->rect(), surface, e->rect());
+        DrawCorePixels(p, *this, surface, e->rect());
     }
     void resizeEvent(QResizeEvent*) override { form_.ClientResized(width(), height()); }
 

@@ -1,10 +1,14 @@
 // What the Qt backend's rooms give each other.
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <memory>
 
 #include "platform/backend.h"
+
+class QPainter;
+class QWidget;
 
 namespace qtbackend {
 
@@ -19,6 +23,8 @@ void InstallAccessibility();
 void InstallHelpKey();
 // boxes.cpp
 int RunMessageBox(const backend::BoxSpec& box);
+// crisp.cpp: the core's pixels `rect` of `pixels` drawn in `widget`, crisp at any scale.
+void DrawCorePixels(QPainter& p, const QWidget& widget, const QImage& pixels, const QRect& rect);
 // helpviewer.cpp
 void ShowHelpViewer(TForm* owner, const HelpTopic& topic);
 // localewatch.cpp: the decimal separator follows the user's locale.
