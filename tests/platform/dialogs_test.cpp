@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -397,11 +399,27 @@ TEST_F(MessageBoxes, NoTextMakesTheBoxLargerThanTheScreensWorkArea) {
 
 TEST_F(MessageBoxes, TheLongTextCanBeSelectedAndCopiedWhole) {
     const String text = Repeated("слово ", 5000) + "\r" + String(3000, 'a');
-    QString copied, selected;
+    QString copied, selected, dragged;
     OnNextBox([&](QWidget* box) {
         auto* view = box->findChild<QWidget*>("MessageText");
         ASSERT_TRUE(view);
         view->setFocus();
+        // A drag from the first character down three lines selects from the start.
+        auto* area = qobject_cast<QAbstractScrollArea*>(view);
+        ASSERT_TRUE(area);
+        QWidget* port = area->viewport();
+        const int line = view->fontMetrics().height();
+        const QPointF from(0, line / 2), to(port->width() - 1, 2 * line + line / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, from, port->mapToGlobal(from), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &press);
+        QMouseEvent move(QEvent::MouseMove, to, port->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, port->mapToGlobal(to), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &release);
+        dragged = qtbackend::MessageTextViewText(view, true);
         QGuiApplication::clipboard()->clear();
         for (int key : {Qt::Key_A, Qt::Key_C}) {
             QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
@@ -412,6 +430,12 @@ TEST_F(MessageBoxes, TheLongTextCanBeSelectedAndCopiedWhole) {
     });
     ShowMessage(text);
     const QString expected = QString::fromStdString(text).replace(u'\r', u'\n');
+    // Three whole lines, each the same number of words.
+    EXPECT_TRUE(expected.startsWith(dragged));
+    const qsizetype words = dragged.count(u' ');
+    EXPECT_EQ(dragged.size(), words * 6) << dragged.toStdString();
+    EXPECT_GT(words, 3);
+    EXPECT_EQ(words % 3, 0) << dragged.toStdString();
     EXPECT_EQ(selected.size(), expected.size());
     EXPECT_TRUE(selected == expected);
     EXPECT_TRUE(copied == expected);

@@ -61,7 +61,7 @@ class Advances {
 class MessageTextView : public QAbstractScrollArea {
   public:
     MessageTextView(const QString& text, const QFont& font, MessageLines lines, QWidget* parent)
-        : QAbstractScrollArea(parent), text_(text), lines_(std::move(lines)) {
+        : QAbstractScrollArea(parent), text_(text), lines_(std::move(lines)), advances_(font) {
         setFont(font);
         setFrameShape(QFrame::NoFrame);
         setFocusPolicy(Qt::StrongFocus);
@@ -107,7 +107,6 @@ class MessageTextView : public QAbstractScrollArea {
         const qsizetype first = top / lineHeight_;
         const qsizetype last = std::min<qsizetype>(qsizetype(lines_.lines.size()) - 1,
                                                    (top + viewport()->height()) / lineHeight_);
-        Advances advances(font());
         for (qsizetype n = first; n <= last; ++n) {
             const MessageLines::Line& line = lines_.lines[std::size_t(n)];
             const int y = int(n) * lineHeight_ - top;
@@ -118,7 +117,7 @@ class MessageTextView : public QAbstractScrollArea {
             const qsizetype b = std::min(selTo, line.start + line.length);
             if (a >= b)
                 continue;
-            const qreal x0 = XOf(advances, line, a), x1 = XOf(advances, line, b);
+            const qreal x0 = XOf(line, a), x1 = XOf(line, b);
             const QRectF band(x0, y, std::max<qreal>(x1 - x0, 1), lineHeight_);
             p.fillRect(band, pal.color(QPalette::Highlight));
             p.save();
@@ -191,11 +190,11 @@ class MessageTextView : public QAbstractScrollArea {
     }
 
   private:
-    qreal XOf(const Advances& advances, const MessageLines::Line& line, qsizetype pos) const {
+    qreal XOf(const MessageLines::Line& line, qsizetype pos) const {
         qreal x = 0;
         int units = 1;
         for (qsizetype i = line.start; i < pos; i += units)
-            x += advances.At(text_, i, &units);
+            x += advances_.At(text_, i, &units);
         return x;
     }
 
@@ -208,11 +207,10 @@ class MessageTextView : public QAbstractScrollArea {
         if (at.y() + verticalScrollBar()->value() < 0)
             return 0;
         const MessageLines::Line& line = lines_.lines[std::size_t(n)];
-        Advances advances(font());
         qreal x = 0;
         int units = 1;
         for (qsizetype i = line.start; i < line.start + line.length; i += units) {
-            const qreal w = advances.At(text_, i, &units);
+            const qreal w = advances_.At(text_, i, &units);
             if (at.x() < x + w / 2)
                 return i;
             x += w;
@@ -222,6 +220,7 @@ class MessageTextView : public QAbstractScrollArea {
 
     QString text_;
     MessageLines lines_;
+    Advances advances_;
     int lineHeight_ = 1;
     qsizetype anchor_ = 0, cursor_ = 0;
 };
