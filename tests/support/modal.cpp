@@ -98,6 +98,8 @@ struct BoxAnswerer::Impl {
     QTimer timer;
     QPointer<QWidget> answered;
     QElapsedTimer sinceAnswered;
+    QPointer<QWidget> waiting;  // shown, not yet active
+    QElapsedTimer sinceShown;
 
     void Start(const std::vector<std::string>& pressEach);
     void Poll();
@@ -117,6 +119,16 @@ void BoxAnswerer::Impl::Poll() {
     QWidget* box = QApplication::activeModalWidget();
     if (!box || !box->isVisible())
         return;
+    // Keys reach a box once it is the active window, as a user's do; its shortcuts (Alt with
+    // a letter) work only then. A box that never becomes active is answered after a second.
+    if (box != answered && !box->isActiveWindow()) {
+        if (box != waiting) {
+            waiting = box;
+            sinceShown.start();
+        }
+        if (sinceShown.elapsed() < 1000)
+            return;
+    }
     if (box == answered) {
         const QStringList& steps = presses[std::min(seen.size(), presses.size()) - 1];
         // A mnemonic presses its button a moment later (the press is animated).
