@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <memory>
 
@@ -46,6 +48,26 @@ TEST(RussianTexts, TheHelpTextsContextMenuIsInRussian) {
     const QStringList texts = MenuTexts(menu.get());
     EXPECT_TRUE(texts.contains("Копировать")) << texts.join(", ").toStdString();
     EXPECT_TRUE(texts.contains("Выделить всё")) << texts.join(", ").toStdString();
+}
+
+TEST(RussianTexts, TheScrollBarsMenuIsInRussian) {
+    // The windows' scroll bars are Qt's own, and so is the menu they open.
+    QScrollBar bar(Qt::Vertical);
+    bar.resize(16, 200);
+    bar.show();
+    QStringList texts;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        texts = MenuTexts(menu);
+        menu->close();
+    });
+    QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(8, 100),
+                           bar.mapToGlobal(QPoint(8, 100)));
+    QApplication::sendEvent(&bar, &open);
+    EXPECT_EQ(texts.join(" | ").toStdString(),
+              "Прокрутить сюда | Вверх | Вниз | На страницу вверх | На страницу вниз | "
+              "Прокрутить вверх | Прокрутить вниз");
 }
 
 TEST(RussianTexts, TheLongMessageTextsMenuUsesQtsOwnTranslatedTexts) {
