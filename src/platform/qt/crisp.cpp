@@ -33,6 +33,14 @@ std::vector<Span> Spans(int from, int to, qreal origin, qreal scale, int size) {
     return spans;
 }
 
+// `weight` (of 256) of a and the rest of b, two channels at a time; alpha stays opaque.
+inline QRgb Mix(QRgb a, QRgb b, int weight) {
+    const quint32 w = quint32(weight), v = 256 - w;
+    const quint32 redBlue = (((a & 0xFF00FFu) * w + (b & 0xFF00FFu) * v) >> 8) & 0xFF00FFu;
+    const quint32 green = (((a >> 8) & 0xFFu) * w + ((b >> 8) & 0xFFu) * v) & 0xFF00u;
+    return 0xFF000000u | redBlue | green;
+}
+
 }  // namespace
 
 void DrawCorePixels(QPainter& p, const QWidget& widget, const QImage& pixels, const QRect& rect) {
@@ -58,20 +66,14 @@ void DrawCorePixels(QPainter& p, const QWidget& widget, const QImage& pixels, co
         const auto* top = reinterpret_cast<const QRgb*>(pixels.constScanLine(row.first));
         const auto* bottom = reinterpret_cast<const QRgb*>(pixels.constScanLine(row.second));
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const int wy = row.weight;
         for (int x = 0; x < out.width(); ++x) {
             const Span& column = columns[std::size_t(x)];
-            const int wx = column.weight;
-            const QRgb a = top[column.first], b = top[column.second];
-            const QRgb c = bottom[column.first], d = bottom[column.second];
-            const auto mix = [&](int shift) {
-                const int upper =
-                    wx * int((a >> shift) & 0xFF) + (256 - wx) * int((b >> shift) & 0xFF);
-                const int lower =
-                    wx * int((c >> shift) & 0xFF) + (256 - wx) * int((d >> shift) & 0xFF);
-                return QRgb(((wy * upper + (256 - wy) * lower + 32768) >> 16) & 0xFF) << shift;
-            };
-            line[x] = 0xFF000000u | mix(16) | mix(8) | mix(0);
+            const QRgb upper = Mix(top[column.first], top[column.second], column.weight);
+            line[x] =
+                row.weight == 256
+                    ? upper
+                    : Mix(upper, Mix(bottom[column.first], bottom[column.second], column.weight),
+                          row.weight);
         }
     }
     out.setDevicePixelRatio(scale);
