@@ -112,8 +112,7 @@ class WebWindow : public backend::Window {
         const FormProps& p = form.Props();
         const TPoint client = form.DesignClientSize();
         page_create_window(id_, TEXT(p.Caption), p.Left, p.Top, p.Width, p.Height, client.X,
-                           client.Y, p.BorderWidth, Colour(p.Color),
-                           p.Position == poScreenCenter);
+                           client.Y, p.BorderWidth, Colour(p.Color), p.Position == poScreenCenter);
     }
     ~WebWindow() override {
         page_destroy_window(id_);
@@ -174,11 +173,11 @@ class WebControl : public backend::ControlView {
         // The stand-in faces the desktop uses, under the web fonts' own family names.
         const String face = f.Name == "Courier New" ? "Quorvel Mono" : "Quorvel Sans";
         const int size = f.Height < 0 ? -f.Height : f.Height;
-        page_create_control(
-            static_cast<WebWindow&>(c.OwnerForm()->Window()).Id(), id_, parent, int(c.Kind()),
-            TEXT(c.Name()), TEXT(face), size, f.Bold, Colour(f.Color),
-            Colour(c.Color() == clParent ? c.EffectiveColor() : c.Color()),
-            c.Cursor() == crHandPoint);
+        page_create_control(static_cast<WebWindow&>(c.OwnerForm()->Window()).Id(), id_, parent,
+                            int(c.Kind()), TEXT(c.Name()), TEXT(face), size, f.Bold,
+                            Colour(f.Color),
+                            Colour(c.Color() == clParent ? c.EffectiveColor() : c.Color()),
+                            c.Cursor() == crHandPoint);
     }
     ~WebControl() override {
         page_destroy_control(id_);
