@@ -107,13 +107,14 @@ var Module = (function () {
       return separatorOf(navigator.language);
     },
 
-    createWindow(id, caption, left, top, outerWidth, outerHeight, clientWidth, clientHeight,
+    createWindow(id, name, caption, left, top, outerWidth, outerHeight, clientWidth, clientHeight,
                  border, colour, centred) {
       const el = document.createElement('div');
       el.className = 'window';
       el.setAttribute('role', 'dialog');
       el.setAttribute('aria-label', caption);
       el.dataset.id = String(id);
+      el.dataset.form = name;
       el.hidden = true;
       el.style.width = outerWidth + 'px';
       el.style.height = outerHeight + 'px';
