@@ -118,18 +118,7 @@ var Module = (function () {
       el.hidden = true;
       el.style.width = outerWidth + 'px';
       el.style.height = outerHeight + 'px';
-      const bar = document.createElement('div');
-      bar.className = 'titlebar';
-      const title = document.createElement('span');
-      title.className = 'caption';
-      title.textContent = caption;
-      const close = document.createElement('button');
-      close.className = 'close';
-      close.textContent = '×';
-      close.tabIndex = -1;
-      close.setAttribute('aria-label', 'Закрыть');
-      close.addEventListener('click', () => send('quorvel_close', [id]));
-      bar.append(title, close);
+      const bar = titleBar(caption, () => send('quorvel_close', [id]));
       const host = document.createElement('div');
       host.className = 'host';
       host.style.width = (clientWidth + 2 * border) + 'px';
@@ -386,17 +375,7 @@ var Module = (function () {
         box.setAttribute('role', 'alertdialog');
         box.setAttribute('aria-modal', 'true');
         box.setAttribute('aria-label', caption);
-        const bar = document.createElement('div');
-        bar.className = 'titlebar';
-        const title = document.createElement('span');
-        title.className = 'caption';
-        title.textContent = caption;
-        const close = document.createElement('button');
-        close.className = 'close';
-        close.textContent = '×';
-        close.tabIndex = -1;
-        close.setAttribute('aria-label', 'Закрыть');
-        bar.append(title, close);
+        const bar = titleBar(caption, () => finish(cancelResult));
         const body = document.createElement('div');
         body.className = 'body';
         const icons = ['', 'warning', 'stop', 'information', 'question'];
@@ -433,7 +412,6 @@ var Module = (function () {
         box.style.left = Math.max(0, Math.floor((window.innerWidth - box.offsetWidth) / 2)) + 'px';
         box.style.top = Math.max(0, Math.floor((window.innerHeight - box.offsetHeight) / 2)) + 'px';
         const cancel = () => cancelButton >= 0 ? made[cancelButton].click() : finish(cancelResult);
-        close.addEventListener('click', () => finish(cancelResult));
         box.addEventListener('keydown', (e) => {
           if (e.key === 'Escape') {
             e.preventDefault();
@@ -551,6 +529,23 @@ var Module = (function () {
     } catch (e) {
       return 46;
     }
+  }
+
+  // A caption and a close box, as the windows and boxes of the classic desktop have.
+  function titleBar(caption, onClose) {
+    const bar = document.createElement('div');
+    bar.className = 'titlebar';
+    const title = document.createElement('span');
+    title.className = 'caption';
+    title.textContent = caption;
+    const close = document.createElement('button');
+    close.className = 'close';
+    close.textContent = '×';
+    close.tabIndex = -1;
+    close.setAttribute('aria-label', 'Закрыть');
+    close.addEventListener('click', onClose);
+    bar.append(title, close);
+    return bar;
   }
 
   function dragByTitle(el, bar) {
