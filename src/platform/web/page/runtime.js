@@ -719,7 +719,13 @@ var Module = (function () {
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
     navigator.serviceWorker.register('sw.js').catch(() => {});
 
-  window.quorvel = {ready, ended: false};
+  // Resolves once every event sent so far has been handled.
+  async function idle() {
+    while (running)
+      await running;
+  }
+
+  window.quorvel = {ready, idle, ended: false};
   return {quorvelPage: page, noExitRuntime: true, print: (t) => console.log(t),
           printErr: (t) => console.warn(t)};
 })();
