@@ -1,5 +1,8 @@
 // The Qt backend: the application object, its style and icon, and the event loop.
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -62,6 +65,15 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     qtHandler(type, context, message);
 }
 
+// glibc raises its threshold for mapped blocks to the size of each large one freed; the megabytes
+// a long pasted text takes (its layout above all) would then stay in the heap once the text is
+// gone. A fixed threshold gives such blocks back to the system.
+void GiveLargeBlocksBack() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 // Qt's own texts (the edit field's context menu, the dialogs' standard buttons) in the user's
 // language.
 void LoadQtTranslations(QApplication* app) {
@@ -76,6 +88,7 @@ void LoadQtTranslations(QApplication* app) {
 class QtBackend : public backend::Backend {
   public:
     explicit QtBackend(const char* programName) {
+        GiveLargeBlocksBack();
         // Only the program's name reaches Qt: no option of the command line is read.
         static char* argv[] = {const_cast<char*>(programName), nullptr};
         static int argc = 1;
