@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -141,6 +142,9 @@ class QtBackend : public backend::Backend {
         for (const auto& [type, message] : heldBack)
             qtHandler(type, QMessageLogContext(), message);
         heldBack.clear();
+        // The style keeps a picture of each face it draws, by size and state, in the pixmap
+        // cache; over a long run its default 10 MB fills with faces never shown again.
+        QPixmapCache::setCacheLimit(2048);
         app->setQuitOnLastWindowClosed(false);
         LoadQtTranslations(app);
         QApplication::setStyle(new ClassicStyle());
