@@ -13,7 +13,6 @@ STDERR=$E2E_SHOTS/$E2E_TEST-stderr.txt
 BARE_HOME=$(mktemp -d /tmp/quorvel-home.XXXXXX) || e2e_fail "no temporary home"
 BARE_RUNTIME=$(mktemp -d /tmp/quorvel-run.XXXXXX) || e2e_fail "no temporary runtime directory"
 trap 'e2e_cleanup; rm -rf "$BARE_HOME" "$BARE_RUNTIME"' EXIT
-launchers_before=$(pgrep -x 'dbus-launch|dbus-daemon' | sort)
 env -u DBUS_SESSION_BUS_ADDRESS HOME="$BARE_HOME" XDG_RUNTIME_DIR="$BARE_RUNTIME" \
     "$QUORVEL" >"$E2E_SHOTS/$E2E_TEST-program.log" 2>&1 &
 APP_PID=$!
@@ -25,11 +24,17 @@ e2e_wait_exit 10 || e2e_fail "the program did not end on Alt+F4 without a sessio
 e2e_expect_eq "$APP_RC" 0 "exit code without a session bus"
 left=$(find "$BARE_HOME" "$BARE_RUNTIME" -mindepth 1 | head -n 5)
 e2e_expect_eq "$left" "" "files written without a session bus"
-launchers_after=$(pgrep -x 'dbus-launch|dbus-daemon' | sort)
-started=$(comm -13 <(echo "$launchers_before") <(echo "$launchers_after"))
+# A bus started for the program inherits its home (other tests' buses may run meanwhile).
+started=""
+for p in $(pgrep -x 'dbus-launch|dbus-daemon'); do
+    if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "HOME=$BARE_HOME"; then
+        started+=" $p"
+    fi
+done
 if [[ -n $started ]]; then
     # shellcheck disable=SC2086
     ps -o pid,args -p $started >&2
+    kill $started 2>/dev/null
     e2e_fail "a session bus was started and outlived the program"
 fi
 
@@ -46,9 +51,8 @@ grep -q "шрифт.*fonts-liberation2" "$STDERR" ||
 
 # --- The X server killed ------------------------------------------------------------------------
 e2e_start_program
-xdotool windowactivate --sync "$MAIN_WID"
-e2e_key alt+m # the models window
-e2e_window "Модели" 5 >/dev/null || e2e_window_gone "" 0 || true
+e2e_click_acc --window Quorvel --role "push button" "Модели"
+e2e_window "Модели" 5 >/dev/null || e2e_fail "\"Модели\" did not open the models window"
 xdotool windowactivate --sync "$MAIN_WID"
 e2e_click_acc --window Quorvel --role "push button" "Выход"
 e2e_window Confirm 5 >/dev/null || e2e_fail "the exit confirmation did not open"
