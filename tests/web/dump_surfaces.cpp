@@ -173,8 +173,11 @@ int main(int argc, char** argv) {
             runner.Step(line);
         } catch (const Failure& f) {
             std::fprintf(stderr, "%s:%d: %s\n", argv[1], lineNumber, f.message.c_str());
+            Application->DestroyForms();
             return 1;
         }
     }
+    // As the program ends: every window destroyed.
+    Application->DestroyForms();
     return 0;
 }
