@@ -21,7 +21,11 @@ export function readSteps(path) {
 export async function runStep(page, step, answer) {
   const [verb, form, ...rest] = step.words;
   if (verb === 'click') {
-    await controlNamed(page, form, rest[0]).click();
+    // Another window may cover the control: focus first brings its window to the front, as
+    // tabbing to it would.
+    const control = controlNamed(page, form, rest[0]);
+    await control.focus();
+    await control.click();
   } else if (verb === 'menu') {
     for (const name of rest) await controlNamed(page, form, name).click();
   } else if (verb === 'type') {
