@@ -4,7 +4,8 @@
 The fonts are cut down to the characters the program can show (the string literals of the
 units and the layer, the help file, ASCII, Cyrillic and a few marks) and renamed, since the
 licence reserves the original name for unmodified fonts. Run it again after a text with a new
-character lands; the output is the same for the same input.
+character lands; the output is the same for the same input. With --check it only says whether
+the committed fonts still cover the program's characters.
 
 Needs Debian's fonttools (with python3-brotli) and woff2.
 """
@@ -17,6 +18,9 @@ import tempfile
 from pathlib import Path
 
 from fontTools import subset
+from fontTools.pens.reverseContourPen import ReverseContourPen
+from fontTools.pens.transformPen import TransformPen
+from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -77,6 +81,48 @@ def rename(font, family, style):
             sys.exit(f"make_webfonts: name {record.nameID} still says Liberation")
 
 
+def add_replacement_character(font):
+    """The fonts have no U+FFFD: draw one from the font's own question mark, cut out of a
+    diamond as the usual replacement character shows it."""
+    cmap = font.getBestCmap()
+    if 0xFFFD in cmap:
+        return
+    glyf, hmtx = font["glyf"], font["hmtx"]
+    upem = font["head"].unitsPerEm
+    cap = font["OS/2"].sCapHeight
+    question = glyf[cmap[ord("?")]]
+    question.recalcBounds(glyf)
+    r = round(cap * 0.62)
+    margin = round(upem * 0.04)
+    advance = 2 * (margin + r)
+    if font["post"].isFixedPitch:
+        # Every glyph of the monospaced face has the one advance.
+        advance = hmtx[cmap[ord("?")]][0]
+        r = min(r, advance // 2 - margin)
+    cx, cy = advance // 2, round(cap * 0.45)
+    pen = TTGlyphPen(glyf)
+    pen.moveTo((cx, cy + r))  # clockwise: ink
+    pen.lineTo((cx + r, cy))
+    pen.lineTo((cx, cy - r))
+    pen.lineTo((cx - r, cy))
+    pen.closePath()
+    scale = 0.6
+    qx = (question.xMin + question.xMax) / 2
+    qy = (question.yMin + question.yMax) / 2
+    offset = (cx - scale * qx, cy - scale * qy)
+    # Reversed, the question mark's contours are holes in the diamond.
+    question.draw(TransformPen(ReverseContourPen(pen), (scale, 0, 0, scale) + offset), glyf)
+    name = "uniFFFD"
+    glyph = pen.glyph()
+    font.setGlyphOrder(font.getGlyphOrder() + [name])
+    glyf[name] = glyph
+    glyph.recalcBounds(glyf)
+    hmtx[name] = (advance, glyph.xMin)
+    for table in font["cmap"].tables:
+        if table.isUnicode():
+            table.cmap[0xFFFD] = name
+
+
 def build(source, family, style, stem, codes, work):
     font = TTFont(SOURCE / source, recalcTimestamp=False)
     options = subset.Options()
@@ -88,6 +134,7 @@ def build(source, family, style, stem, codes, work):
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=codes)
     subsetter.subset(font)
+    add_replacement_character(font)
     rename(font, family, style)
     ttf = Path(work) / (stem + ".ttf")
     font.save(ttf)
@@ -128,7 +175,34 @@ def css():
     return "/* Written by tools/make_webfonts.py. */\n" + "\n".join(rules)
 
 
+def check():
+    """Status 1 with the reasons when a committed font lacks a character the program uses or
+    carries a name other than its own."""
+    codes = used_characters()
+    problems = []
+    for _, family, style, _, stem in FONTS:
+        path = OUT / (stem + ".woff2")
+        if not path.exists():
+            problems.append(f"{path.name} is missing")
+            continue
+        font = TTFont(path)
+        cmap = font.getBestCmap()
+        missing = [c for c in codes if c not in cmap]
+        if missing:
+            problems.append(f"{path.name} lacks " + " ".join(f"U+{c:04X}" for c in missing))
+        names = {r.nameID: r.toUnicode() for r in font["name"].names if r.platformID == 3}
+        if names.get(1) != family or names.get(2) != style:
+            problems.append(f"{path.name} is named {names.get(1)} {names.get(2)}")
+    for p in problems:
+        print(f"make_webfonts: {p}", file=sys.stderr)
+    if problems:
+        sys.exit("make_webfonts: run tools/make_webfonts.py and commit resources/webfonts")
+
+
 def main():
+    if sys.argv[1:] == ["--check"]:
+        check()
+        return
     codes = used_characters()
     OUT.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
