@@ -35,16 +35,21 @@ const ARGS = [
   '--disable-sync',
 ];
 
-// A browser with a profile of its own, deleted again by close().
-export async function launchBrowser() {
+// A browser with a profile of its own, deleted again by close(). The page's language is Russian
+// unless `locale` says otherwise; the viewport leaves room for the largest window.
+export async function launchBrowser({
+  locale = 'ru-RU',
+  viewport = { width: 1280, height: 900 },
+  deviceScaleFactor = 1,
+} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'quorvel-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
     args: ARGS,
-    viewport: { width: 1280, height: 900 },
-    deviceScaleFactor: 1,
-    locale: 'ru-RU',
+    viewport,
+    deviceScaleFactor,
+    locale,
   });
   context.setDefaultTimeout(10_000);
   return {
@@ -56,12 +61,13 @@ export async function launchBrowser() {
   };
 }
 
-// The page served from PAGE_DIR in a fresh browser, past its first paint. close() ends both.
-export async function startProgram() {
+// The page served from PAGE_DIR, past its first paint, in `browser` (from launchBrowser) or a
+// fresh one. close() ends the browser and the server.
+export async function startProgram({ browser: given } = {}) {
   if (!existsSync(join(PAGE_DIR, 'index.html')))
     throw new Error(`${join(PAGE_DIR, 'index.html')} is missing: build the page first (make web)`);
   const server = await startServer(PAGE_DIR);
-  const browser = await launchBrowser();
+  const browser = given ?? (await launchBrowser());
   try {
     const page = browser.context.pages()[0] ?? (await browser.context.newPage());
     const errors = [];

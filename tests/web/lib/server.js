@@ -23,8 +23,8 @@ export function contentType(path) {
   return TYPES[extname(path).toLowerCase()] ?? 'application/octet-stream';
 }
 
-// Serves `root`; resolves to { url, requests, close() }. `requests` lists the paths asked for,
-// in order. While `offline` is true every request fails, as with the network gone.
+// Serves `root`; resolves to { url, requests, offline, close() }. `requests` lists the paths
+// asked for, in order. While `offline` is set every request fails, as with the network gone.
 export async function startServer(root) {
   const requests = [];
   const state = { offline: false };
@@ -68,8 +68,11 @@ export async function startServer(root) {
   return {
     url: `http://127.0.0.1:${port}/`,
     requests,
-    setOffline(value) {
-      state.offline = value;
+    get offline() {
+      return state.offline;
+    },
+    set offline(value) {
+      state.offline = Boolean(value);
     },
     close: () =>
       new Promise((resolve) => {
