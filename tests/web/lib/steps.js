@@ -19,6 +19,15 @@ export function readSteps(path) {
 // Carries out one step that is not a dump on the page. `answer` is the pending answer for the
 // boxes of this step, or undefined when none may open.
 export async function runStep(page, step, answer) {
+  try {
+    await carryOut(page, step, answer);
+  } catch (e) {
+    e.message = `steps line ${step.line} (${step.words.join(' ')}): ${e.message}`;
+    throw e;
+  }
+}
+
+async function carryOut(page, step, answer) {
   const [verb, form, ...rest] = step.words;
   if (verb === 'click') {
     // Another window may cover the control: focus first brings its window to the front, as
@@ -31,10 +40,10 @@ export async function runStep(page, step, answer) {
   } else if (verb === 'type') {
     await controlNamed(page, form, rest[0]).fill(step.text);
   } else {
-    throw new Error(`line ${step.line}: unknown step ${verb}`);
+    throw new Error(`unknown step ${verb}`);
   }
   if (answer !== undefined) await answerBox(page, answer);
   await settle(page);
   const open = await messageBox(page).count();
-  if (open !== 0) throw new Error(`line ${step.line}: a box is open that the steps do not answer`);
+  if (open !== 0) throw new Error('a box is open that the steps do not answer');
 }
