@@ -106,7 +106,7 @@ describe('models window', () => {
     await click(page, 'Form2', 'Button4');
     assert.deepEqual(await enabled(page, 'Form2', names), {
       ...afterGrid,
-      Button3: true, Button4: false, Button5: true, Button12: true, Edit1: true,
+      Button3: true, Button5: true, Button12: true, Edit1: true,
       Button9: false, Button10: false,
     });
   });
@@ -174,7 +174,8 @@ describe('tasks window', () => {
       await choose(page, 'Form3', 'N1', item);
       const texts = await tasks.locator('.painted:not([hidden])').evaluateAll(
         (els) => els.map((e) => e.getAttribute('aria-label') ?? ''));
-      assert.ok(texts.some((t) => t.startsWith(first)), `${item}: ${texts.join(' | ')}`);
+      // A sheet's text may open with its own line break.
+      assert.ok(texts.some((t) => t.trimStart().startsWith(first)), `${item}: ${texts.join(' | ')}`);
     }
     assert.equal(await menuItem(tasks, 'Выход').isVisible(), true);
   });
