@@ -31,11 +31,13 @@ const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
-async function timeOne(url, waitFor) {
+async function timeOne(url, present, waitFor) {
   const browser = await launchBrowser();
   try {
     const page = await browser.context.newPage();
     await page.goto(url, { waitUntil: 'commit' });
+    // The times are the page's own, from the start of its navigation.
+    await page.waitForFunction(present);
     return await page.evaluate(waitFor);
   } finally {
     await browser.close();
@@ -50,9 +52,9 @@ const quorvel = [], reference = [];
 try {
   for (let i = 0; i < RUNS + 1; ++i) {
     // The first pair warms the machine's own caches (disk, Chromium's binary) and is dropped.
-    const q = await timeOne(`${server.url}/index.html`, () => window.quorvel.ready.then(
+    const q = await timeOne(`${server.url}index.html`, () => window.quorvel, () => window.quorvel.ready.then(
       () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(performance.now()))))));
-    const r = await timeOne(`${server.url}/reference.html`, () => window.done);
+    const r = await timeOne(`${server.url}reference.html`, () => window.done, () => window.done);
     if (i > 0) {
       quorvel.push(q);
       reference.push(r);

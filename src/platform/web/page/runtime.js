@@ -103,8 +103,12 @@ var Module = (function () {
     setTitle(title) {
       document.title = title;
     },
+    // The locale's number format takes ICU tens of milliseconds to load the first time: the
+    // program starts with the point and learns the page's own separator right after its first
+    // paint, before any event of the user's, which the queue keeps in order behind it.
     decimalSeparator() {
-      return separatorOf(navigator.language);
+      setTimeout(() => send('quorvel_separator', [separatorOf(navigator.language)]), 0);
+      return 46;
     },
 
     createWindow(id, name, caption, left, top, outerWidth, outerHeight, clientWidth, clientHeight,
@@ -181,6 +185,7 @@ var Module = (function () {
       }
       if (!page.shown_) {
         page.shown_ = true;
+        performance.mark('quorvel-shown');
         setTimeout(() => readyResolve(), 0);
       }
     },
@@ -726,6 +731,7 @@ var Module = (function () {
   }
 
   window.quorvel = {ready, idle, ended: false};
-  return {quorvelPage: page, noExitRuntime: true, print: (t) => console.log(t),
+  return {quorvelPage: page, noExitRuntime: true,
+          onRuntimeInitialized: () => performance.mark('quorvel-runtime'), print: (t) => console.log(t),
           printErr: (t) => console.warn(t)};
 })();
