@@ -50,7 +50,8 @@ void TControl::SetVisible(bool value) {
     if (visible_ == value)
         return;
     visible_ = value;
-    view_->ApplyVisible();
+    if (view_)
+        view_->ApplyVisible();
     if (!Windowed())
         form_->InvalidateControl(*this);
     if (!parent_)
@@ -61,14 +62,17 @@ void TControl::SetEnabled(bool value) {
     if (enabled_ == value)
         return;
     enabled_ = value;
-    view_->ApplyEnabled();
+    if (view_)
+        view_->ApplyEnabled();
 }
 
 void TControl::SetCaption(const String& value) {
     if (caption_ == value)
         return;
-    caption_ = value;
-    view_->ApplyCaption();
+    // Through a copy of its own size: assigning would keep the memory of a long text it replaces.
+    caption_ = String(value);
+    if (view_)
+        view_->ApplyCaption();
     CaptionChanged();
 }
 
