@@ -7,7 +7,10 @@ e2e_begin "$@"
 
 W="Модели"
 ENTRY=$(printf 'x%.0s' $(seq 250))
-TEXT="'$ENTRY' is not a valid floating point value."
+# The error quotes a long entry by its first characters and an ellipsis.
+QUOTED=$(sed -n 's/.*kQuotedChars = \([0-9]*\);.*/\1/p' "$E2E_HERE/../../src/platform/numbers.h")
+[[ -n $QUOTED ]] || e2e_fail "no kQuotedChars in numbers.h"
+TEXT="'${ENTRY:0:QUOTED}…' is not a valid floating point value."
 
 e2e_start_program
 e2e_atspi --window Quorvel --role "push button" press "Модели" || e2e_fail "no \"Модели\" button"
