@@ -53,7 +53,7 @@ read -r bx by bw bh < <(e2e_atspi --window Quorvel --window-role dialog --role "
     e2e_fail "the box has no OK button"
 ((bx >= x && by >= y && bx + bw <= x + w && by + bh <= y + h)) ||
     e2e_fail "the OK button ($bx, $by, $bw x $bh) is not inside the box ($x, $y, $w x $h)"
-e2e_atspi --window Quorvel --window-role dialog wait "$TEXT" ||
+e2e_atspi --window Quorvel --window-role dialog --role label wait "$TEXT" ||
     e2e_fail "the box does not hold the whole text"
 
 e2e_key Return

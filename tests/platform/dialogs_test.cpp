@@ -389,6 +389,11 @@ TEST_F(MessageBoxes, NoTextMakesTheBoxLargerThanTheScreensWorkArea) {
             EXPECT_EQ(bar->maximum() > 0, c.scrolls);
             EXPECT_EQ(bar->isVisibleTo(box), c.scrolls);
             shown = qtbackend::MessageTextViewText(view);
+            // Read as the text it shows, like the label of a short one.
+            QAccessibleInterface* text = QAccessible::queryAccessibleInterface(view);
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->role(), QAccessible::StaticText);
+            EXPECT_TRUE(text->text(QAccessible::Name) == shown);
         });
         ShowMessage(c.text);
         EXPECT_TRUE(looked);

@@ -5,14 +5,17 @@
 
 #include "platform/controls.h"
 #include "platform/qt/formwindow.h"
+#include "platform/qt/messagetext.h"
 #include "platform/qt/qtbackend.h"
 
 namespace qtbackend {
 
 namespace {
 
-// Group boxes read as groupings and panels as the texts they show.
+// Group boxes read as groupings, panels and a box's long text as the texts they show.
 QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
+    if (IsMessageTextView(object))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
     if (!IsFace(object))
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);

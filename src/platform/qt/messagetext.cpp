@@ -282,6 +282,10 @@ QWidget* CreateMessageTextView(const QString& text, const QFont& font, MessageLi
     return new MessageTextView(text, MessageTextFont(font), std::move(lines), parent);
 }
 
+bool IsMessageTextView(const QObject* object) {
+    return dynamic_cast<const MessageTextView*>(object) != nullptr;
+}
+
 QString MessageTextViewText(const QWidget* view, bool selectedOnly) {
     const auto* v = dynamic_cast<const MessageTextView*>(view);
     if (!v)

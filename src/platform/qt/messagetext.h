@@ -23,6 +23,7 @@ MessageLines CutMessageLines(const QString& text, const QFont& font, int width);
 // A read-only, selectable, scrolling view of the text in those lines.
 QWidget* CreateMessageTextView(const QString& text, const QFont& font, MessageLines lines,
                                QWidget* parent);
+bool IsMessageTextView(const QObject* object);
 // The view's whole text, or what is selected in it.
 QString MessageTextViewText(const QWidget* view, bool selectedOnly = false);
 
