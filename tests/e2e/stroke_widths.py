@@ -46,7 +46,8 @@ def main():
         return 0 <= x < cw and 0 <= y < ch and one.ink(ox1 + x, oy1 + y) == 0
 
     def across(v, o, before, after):  # device pixels within chart pixels v-before to v+after
-        return range(math.ceil(o + (v - before) * s - 1e-6), math.floor(o + (v + after + 1) * s + 1e-6))
+        return range(math.ceil(o + (v - before) * s - 1e-6),
+                     math.floor(o + (v + after + 1) * s + 1e-6))
 
     def inside(v, o):  # device pixels wholly within chart pixel v
         return [d for d in range(math.floor(o + v * s), math.ceil(o + (v + 1) * s))
@@ -62,7 +63,8 @@ def main():
         if not widths:
             return
         off = [w for w in widths if abs(w - expected) > TOLERANCE]
-        report.append(f"{kind} {where}: {len(widths)} widths, {min(widths):.2f} to {max(widths):.2f}")
+        report.append(f"{kind} {where}: {len(widths)} widths, "
+                      f"{min(widths):.2f} to {max(widths):.2f}")
         if off:
             bad.append(f"{kind} {where}: width {off[0]:.2f}, expected {expected:.2f}")
 
