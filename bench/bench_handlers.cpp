@@ -1,12 +1,13 @@
 // Every click handler of the three windows, run through the control's Click() as a user's click
-// is, so that the surface repaint after the handler is part of the time. Each case starts from a
-// fresh set of forms brought into the state a user would have it in; whatever a case must undo
-// between clicks is undone outside the timed region.
+// is, with the repaint that follows it. Each case starts from a fresh set of forms brought into
+// the state a user would have it in; whatever a case must undo between clicks is undone outside
+// the timed region.
 //
-// The time column is Click() alone. The counter qt_paint_us is the event round that follows it
-// (Qt painting the changed widgets and the surface into the window's backing store), also per
-// click, measured outside the timed region. Cases that open a message box include the box: it is
-// built, shown, painted once, and then answered at once.
+// The time column is a click as the user waits for it: Click() (the handler and the layer's
+// drawing into the surface) plus the event round that follows (Qt painting the changed widgets
+// and the surface into the window's backing store). The counters click_us and paint_us are the
+// two parts, per click. Cases that open a message box include the box: it is built, shown,
+// painted once, and then answered at once.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -140,6 +141,7 @@ struct Case {
     std::function<void()> click;
     std::function<void()> reset = {};  // after each click, outside the timed region; may be empty
     const char* press = nullptr;       // the button that answers the box the click opens
+    int iterations = 300;
 };
 
 void Fresh() {
@@ -161,12 +163,20 @@ void RunCase(benchmark::State& state, const Case& c) {
                                          : "the set-up opened a message box");
         return;
     }
-    double paintSeconds = 0;
+    double clickSeconds = 0, paintSeconds = 0;
     for (auto _ : state) {
         if (c.press)
             presser->Arm(QString::fromLatin1(c.press));
+        const auto clickStart = Clock::now();
         c.click();
-        state.PauseTiming();
+        const auto clickEnd = Clock::now();
+        QApplication::processEvents();
+        const auto paintEnd = Clock::now();
+        const double click = std::chrono::duration<double>(clickEnd - clickStart).count();
+        const double paint = std::chrono::duration<double>(paintEnd - clickEnd).count();
+        clickSeconds += click;
+        paintSeconds += paint;
+        state.SetIterationTime(click + paint);
         const char* error = nullptr;
         if (clickIgnored)
             error = "the click was ignored (control hidden or disabled)";
@@ -177,19 +187,16 @@ void RunCase(benchmark::State& state, const Case& c) {
         presser->Disarm();
         if (error) {
             state.SkipWithError(error);
-            state.ResumeTiming();
             break;
         }
-        const auto start = Clock::now();
-        QApplication::processEvents();
-        paintSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         if (c.reset) {
             c.reset();
             Settle();
         }
-        state.ResumeTiming();
     }
-    state.counters["qt_paint_us"] =
+    state.counters["click_us"] =
+        benchmark::Counter(clickSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["paint_us"] =
         benchmark::Counter(paintSeconds * 1e6, benchmark::Counter::kAvgIterations);
 }
 
@@ -275,6 +282,9 @@ std::vector<Case> Cases() {
     add({"Form1.N1Click/models_replace_tasks", fromTasks, modelsMenu, fromTasks});
     add({"Form1.Button3Click/tasks_replace_models", fromModels, tasks, fromModels});
     add({"Form1.N2Click/tasks_replace_models", fromModels, tasksMenu, fromModels});
+    // A window's first showing after launch, with a new set of forms between clicks.
+    add({"Form1.Button2Click/models_first_showing", nullptr, models, Fresh, nullptr, 40});
+    add({"Form1.Button3Click/tasks_first_showing", nullptr, tasks, Fresh, nullptr, 40});
     add({"Form1.Button4Click/help_hint_box", nullptr, [] { Press(Form1->Button4); }, nullptr,
          "OK"});
     add({"Form1.N3Click/help_hint_box", nullptr, [] { Press(Form1->N3); }, nullptr, "OK"});
@@ -485,9 +495,10 @@ int main(int argc, char** argv) {
     for (const Case& c : cases) {
         auto* b = benchmark::RegisterBenchmark(c.name.c_str(), RunCase, c);
         b->Unit(benchmark::kMicrosecond);
-        // A fixed count: Qt's painting after each click, outside the timed region, can cost a
-        // hundred times the click itself, and an adaptive count would run such cases for minutes.
-        b->Iterations(300);
+        // Timed by hand: the resetting between clicks, often dearer than the click, stays out.
+        b->UseManualTime();
+        // A fixed count: with the untimed resetting an adaptive count would run for minutes.
+        b->Iterations(c.iterations);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Launch time and peak memory of the program against a bare Qt window, on a private X display
-# with a window manager (Xvfb + openbox), the two started in turn.
+# Launch time and peak memory of the program against two references built in the same tree, a
+# bare Qt window and a small Qt program that shows a Russian label and button in a window of the
+# main window's size, on a private X display with a window manager (Xvfb + openbox), the three
+# started interleaved in one run.
 #
 #   bench/launch.sh [BUILD_DIR] [RUNS]     (defaults: build/default, 20)
 #
@@ -9,7 +11,7 @@ set -eu
 build=${1:-build/default}
 runs=${2:-20}
 timer=$build/bench/launch_timer
-for f in "$timer" "$build/quorvel" "$build/bench/bare_window"; do
+for f in "$timer" "$build/quorvel" "$build/bench/bare_window" "$build/bench/text_window"; do
   [[ -x $f ]] || { echo "launch.sh: $f is missing; build first" >&2; exit 2; }
 done
 for t in Xvfb openbox; do
@@ -32,4 +34,4 @@ openbox >/dev/null 2>&1 &
 wpid=$!
 sleep 1
 
-"$timer" --runs "$runs" "$build/quorvel" "$build/bench/bare_window"
+"$timer" --runs "$runs" "$build/quorvel" "$build/bench/bare_window" "$build/bench/text_window"
