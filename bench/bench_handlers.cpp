@@ -123,6 +123,15 @@ class BoxPresser : public QObject {
 
 BoxPresser* presser = nullptr;
 
+// The offscreen platform says so each time a window asks to be raised or resized; thousands of
+// clicks would bury the figures under that line.
+QtMessageHandler previousHandler = nullptr;
+void DropPlatformWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QLatin1String("This plugin does not support ")))
+        return;
+    previousHandler(type, context, text);
+}
+
 // A click the layer ignores (hidden or disabled control) would time nothing; such a case is
 // reported as an error rather than as a fast handler.
 bool clickIgnored = false;
@@ -489,6 +498,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application->Initialize("bench_handlers");
     Application->SetTitle("Quorvel");
+    previousHandler = qInstallMessageHandler(DropPlatformWarnings);
     presser = new BoxPresser;
 
     static const std::vector<Case> cases = Cases();
