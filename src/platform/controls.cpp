@@ -50,7 +50,8 @@ void TControl::SetVisible(bool value) {
     if (visible_ == value)
         return;
     visible_ = value;
-    view_->ApplyVisible();
+    if (view_)
+        view_->ApplyVisible();
     if (!Windowed())
         form_->InvalidateControl(*this);
     if (!parent_)
@@ -61,14 +62,16 @@ void TControl::SetEnabled(bool value) {
     if (enabled_ == value)
         return;
     enabled_ = value;
-    view_->ApplyEnabled();
+    if (view_)
+        view_->ApplyEnabled();
 }
 
 void TControl::SetCaption(const String& value) {
     if (caption_ == value)
         return;
     caption_ = value;
-    view_->ApplyCaption();
+    if (view_)
+        view_->ApplyCaption();
     CaptionChanged();
 }
 

@@ -71,6 +71,7 @@ class TControl : public TObject {
     // The control whose click handler is running, if any.
     static const TControl* Clicking();
 
+    // Exists once the form has been shown.
     backend::ControlView& View() { return *view_; }
     // Paints a painted control into its form's surface, only inside `clip`.
     virtual void PaintOn(const TRect& clip) { (void)clip; }

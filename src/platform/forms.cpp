@@ -59,7 +59,6 @@ void TForm::ApplyProps(const FormProps& props) {
     // The canvas takes the form's colour as its brush and the form's font as its font.
     canvas_->Brush.Color = props_.Color;
     canvas_->Font = props_.Font;
-    window_ = backend::Current().CreateWindow(*this);
 }
 
 TControl* TForm::AddControl(const ControlProps& p, TNotifyEvent onClick) {
@@ -124,12 +123,7 @@ TControl* TForm::AddControl(const ControlProps& p, TNotifyEvent onClick) {
     all_.push_back(c);
     owned_.push_back(std::move(owned));
 
-    c->view_ = backend::Current().CreateControl(*c);
-    c->view_->ApplyCaption();
     c->CaptionChanged();
-    PlaceControl(*c);
-    c->view_->ApplyVisible();
-    c->view_->ApplyEnabled();
     return c;
 }
 
@@ -177,21 +171,50 @@ std::vector<TControl*> TForm::TabOrder() const {
 }
 
 void TForm::FinishLayout() {
-    // Sized once the menu is known: a menu bar takes its height from the client.
+    // Once the menu is known: a menu bar takes its height from the client.
     const TPoint size = DesignClientSize();
     const int bw = props_.BorderWidth;
-    surface_.Resize(size.X, size.Y, ToPixel(props_.Color));
     layout_.client = {bw, bw, bw + size.X, bw + size.Y};
+}
+
+void TForm::Realize() {
+    if (window_)
+        return;
+    window_ = backend::Current().CreateWindow(*this);
+    for (TControl* c : all_) {
+        c->view_ = backend::Current().CreateControl(*c);
+        c->view_->ApplyCaption();
+        PlaceControl(*c);
+        c->view_->ApplyVisible();
+        c->view_->ApplyEnabled();
+    }
     window_->FinishLayout(TabOrder());
-    InvalidateAll();
-    Flush();
+}
+
+FormSurface& TForm::Surface() {
+    if (!surfaceReady_) {
+        surfaceReady_ = true;
+        const TPoint size = DesignClientSize();
+        surface_.Resize(size.X, size.Y, ToPixel(props_.Color));
+        // What a drawing lands on is the form as it would show: its painted controls included.
+        InvalidateAll();
+        Flush();
+    }
+    return surface_;
+}
+
+TRect TForm::SurfaceBounds() const {
+    if (surfaceReady_)
+        return surface_.Bounds();
+    const TPoint size = DesignClientSize();
+    return {0, 0, size.X, size.Y};
 }
 
 int TForm::Left() const {
-    return window_->FramePos().X;
+    return window_ ? window_->FramePos().X : props_.Left;
 }
 int TForm::Top() const {
-    return window_->FramePos().Y;
+    return window_ ? window_->FramePos().Y : props_.Top;
 }
 
 int TForm::Width() const {
@@ -218,6 +241,7 @@ void TForm::SetVisible(bool value) {
         return;
     visible_ = value;
     if (value) {
+        Realize();
         shownOnce_ = true;
         window_->Show();
         // Showing a hidden form erases and paints all of it.
@@ -254,7 +278,7 @@ TRect TForm::ToSurface(const TRect& cr) const {
 }
 
 void TForm::Invalidate(const TRect& r) {
-    invalid_.Add(Intersection(r, surface_.Bounds()));
+    invalid_.Add(Intersection(r, SurfaceBounds()));
 }
 
 void TForm::InvalidatePaintedIn(const TRect& r) {
@@ -270,6 +294,11 @@ void TForm::InvalidatePaintedIn(const TRect& r) {
 void TForm::Flush() {
     if (invalid_.Empty())
         return;
+    // Nothing to erase on a surface not yet made: it is painted whole when it is.
+    if (!surfaceReady_) {
+        invalid_.Clear();
+        return;
+    }
     const Region region = std::move(invalid_);
     invalid_.Clear();
     const std::uint32_t back = ToPixel(Color());
@@ -284,15 +313,19 @@ void TForm::Flush() {
             if (Intersects(cr, r))
                 c->PaintOn(r);
     }
-    window_->SurfaceChanged(region.Bounds());
+    if (window_)
+        window_->SurfaceChanged(region.Bounds());
 }
 
 void TForm::SurfaceChanged(const TRect& r) {
     // One pixel of margin: a line's end pixel and an ellipse's edge lie on the box.
-    window_->SurfaceChanged({r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
+    if (window_)
+        window_->SurfaceChanged({r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
 }
 
 void TForm::PlaceControl(TControl& c) {
+    if (!c.view_)
+        return;
     TRect r{c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()};
     if (!c.Parent())
         r = ToSurface(r);
@@ -336,10 +369,11 @@ void TForm::UpdateGeometry() {
 }
 
 void TForm::ClientResized(int width, int height) {
-    if (width == surface_.Width() && height == surface_.Height())
+    FormSurface& surface = Surface();
+    if (width == surface.Width() && height == surface.Height())
         return;
-    const TRect old = surface_.Bounds();
-    surface_.Resize(width, height, ToPixel(Color()));
+    const TRect old = surface.Bounds();
+    surface.Resize(width, height, ToPixel(Color()));
     // The new area is erased and painted.
     if (width > old.Right)
         Invalidate({old.Right, 0, width, height});
@@ -354,7 +388,7 @@ void TForm::ScrollTo(TPoint to) {
     const int dx = to.X - scroll_.X, dy = to.Y - scroll_.Y;
     scroll_ = to;
     // Controls and the picture already on the surface move together.
-    surface_.Shift(dx, dy, ToPixel(Color()));
+    Surface().Shift(dx, dy, ToPixel(Color()));
     for (TControl* c : all_)
         PlaceControl(*c);
     const int w = surface_.Width(), h = surface_.Height();
@@ -367,7 +401,7 @@ void TForm::ScrollTo(TPoint to) {
     else if (dy < 0)
         Invalidate({0, 0, w, -dy});
     Flush();
-    window_->SurfaceChanged(surface_.Bounds());
+    SurfaceChanged(surface_.Bounds());
 }
 
 void TForm::HelpRequest(bool fromMenu, TControl* focused) {

@@ -91,8 +91,12 @@ class TForm : public TObject {
 
     // What the backend and the layer's own code work with.
     const FormProps& Props() const { return props_; }
+    // The native window and the controls' native sides come into being at the first showing;
+    // until then every property lives in the core alone.
+    bool Realized() const { return window_ != nullptr; }
     backend::Window& Window() { return *window_; }
-    FormSurface& Surface() { return surface_; }
+    // Allocated, erased and painted when first asked for: by a drawing or by the first showing.
+    FormSurface& Surface();
     // The client size the layout asks for: the outer size less the classic frame.
     TPoint DesignClientSize() const;
     bool ShownOnce() const { return shownOnce_; }
@@ -121,6 +125,8 @@ class TForm : public TObject {
     // Focusable controls in tab order; a container's children come at the container's place.
     std::vector<TControl*> TabOrder() const;
     void PlaceControl(TControl& c);
+    // Makes the window and every control's native side, in creation order.
+    void Realize();
 
   protected:
     // Builds the form from its layout tables (layout.h); called once from its constructor.
@@ -145,7 +151,9 @@ class TForm : public TObject {
     std::unique_ptr<TMainMenu> menu_;
     std::vector<std::unique_ptr<TMenuItem>> menuItems_;
     std::unique_ptr<TCanvas> canvas_;
+    TRect SurfaceBounds() const;
     FormSurface surface_;
+    bool surfaceReady_ = false;
     Region invalid_;
     TPoint scroll_;
     backend::ClientLayout layout_;

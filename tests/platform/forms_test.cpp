@@ -386,3 +386,39 @@ TEST_F(FormsTest, AnExceptionInAHandlerEndsItKeepsWhatItChangedAndShowsTheErrorB
 }
 
 }  // namespace
+
+namespace {
+
+// A form's window and widgets come into being at its first showing; what was set or drawn before
+// is what that showing shows.
+TEST(HiddenForm, HasNoWindowUntilShownAndShowsWhatWasSetAndDrawnMeanwhile) {
+    TTestForm* form = nullptr;
+    Application->CreateForm(form);
+    EXPECT_FALSE(form->Realized());
+    form->Button2->SetCaption("Позже");
+    form->Edit1->SetText("12,5");
+    form->Button1->SetEnabled(false);
+    form->GroupBox1->SetVisible(true);
+    form->Label1->SetCaption("Скрыто");
+    form->Canvas()->Pen.Color = clRed;
+    form->Canvas()->MoveTo(150, 60);
+    form->Canvas()->LineTo(160, 60);
+    Application->ProcessPaint();
+    EXPECT_FALSE(form->Realized()) << "drawing on a hidden form needs no window";
+    EXPECT_EQ(SurfacePixel(*form, 150, 60), clRed);
+
+    form->SetVisible(true);
+    Application->ProcessMessages();
+    ASSERT_TRUE(form->Realized());
+    EXPECT_EQ(static_cast<QPushButton*>(qtbackend::WidgetOf(*form->Button2))->text(), "Позже");
+    EXPECT_EQ(static_cast<QLineEdit*>(qtbackend::WidgetOf(*form->Edit1))->text(), "12,5");
+    EXPECT_FALSE(qtbackend::WidgetOf(*form->Button1)->isEnabled());
+    EXPECT_TRUE(qtbackend::WidgetOf(*form->Inner)->isVisible());
+    EXPECT_EQ(qtbackend::WidgetOf(*form->Label1)->accessibleName(), "Скрыто");
+    // Showing a hidden form erases and paints it whole, as it always did.
+    EXPECT_EQ(SurfacePixel(*form, 150, 60), kFormColor);
+    EXPECT_EQ(SurfacePixel(*form, 12, 12), clWhite);  // the label's box
+    Application->DestroyForms();
+}
+
+}  // namespace
