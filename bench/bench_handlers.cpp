@@ -8,6 +8,9 @@
 // and the surface into the window's backing store). The counters click_us and paint_us are the
 // two parts, per click. Cases that open a message box include the box: it is built, shown,
 // painted once, and then answered at once.
+//
+// Under callgrind started with --collect-atstart=no only the timed regions are profiled:
+//   valgrind --tool=callgrind --collect-atstart=no bench_handlers --benchmark_filter=CASE
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,6 +24,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QUORVEL_TOGGLE_PROFILE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define QUORVEL_TOGGLE_PROFILE()
+#endif
 
 #include "app/Unit2.h"
 #include "app/Unit3.h"
@@ -176,11 +186,13 @@ void RunCase(benchmark::State& state, const Case& c) {
     for (auto _ : state) {
         if (c.press)
             presser->Arm(QString::fromLatin1(c.press));
+        QUORVEL_TOGGLE_PROFILE();
         const auto clickStart = Clock::now();
         c.click();
         const auto clickEnd = Clock::now();
         QApplication::processEvents();
         const auto paintEnd = Clock::now();
+        QUORVEL_TOGGLE_PROFILE();
         const double click = std::chrono::duration<double>(clickEnd - clickStart).count();
         const double paint = std::chrono::duration<double>(paintEnd - clickEnd).count();
         clickSeconds += click;
