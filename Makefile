@@ -5,12 +5,12 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev li
             appstream desktop-file-utils dpkg-dev file lintian appstream-util librsvg2-bin \
             qt6-translations-l10n
 # The web build: emscripten, node to run its tests, and the GoogleTest sources it compiles.
-WEB_PACKAGES := emscripten nodejs googletest
+WEB_PACKAGES := emscripten nodejs googletest python3
 JOBS ?= $(shell nproc)
 BUILD := build/default
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps web-deps build sanitize fuzz bench format clean core-test web-test
+.PHONY: run test deps web-deps build sanitize fuzz bench format clean core-test web web-run web-test
 
 # Installs the Debian packages among $(1) that are missing.
 define install-missing
@@ -53,10 +53,18 @@ core-test: deps
 	cmake --build --preset core -j $(JOBS)
 	ctest --preset core -j $(JOBS)
 
-# The core, the units and the core's tests compiled for the browser, the tests run under node.
-web-test: web-deps
+# The program as a page: build/web/page holds everything a static server needs.
+web: web-deps
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
+
+# Serves the page on this machine only; WEB_PORT chooses the port.
+web-run: web
+	@echo "Quorvel: http://127.0.0.1:$${WEB_PORT:-8000}/  (Ctrl+C stops the server)"
+	cd build/web/page && python3 -m http.server $${WEB_PORT:-8000} --bind 127.0.0.1
+
+# The core, the units and the core's tests compiled for the browser, the tests run under node.
+web-test: web
 	ctest --preset web -j $(JOBS)
 
 sanitize: deps

@@ -1,10 +1,11 @@
 // Renders every face the forms use, once, into 1-bit glyph masks and writes them as C++ source:
 //   make_glyphs OUTPUT.inc
 // The faces are the Liberation stand-ins at the forms' pixel sizes, drawn by Qt without
-// anti-aliasing and with full hinting, as the forms showed them when Qt drew their text. Two
-// touches on top of Qt's rendering are recorded per face below (side bumps shaved off round
-// glyphs, tighter advances) and explained where they are applied. The output depends only on the
-// font files, so running the tool twice gives the same bytes.
+// anti-aliasing and with full hinting, as the forms showed them when Qt drew their text. On top
+// of Qt's rendering, side bumps that hinting leaves on round glyphs are shaved off and a round
+// glyph left lopsided by a pixel or two is made symmetric; the -12 face takes smaller glyphs (see
+// kFaces). The output depends only on the font files: running the tool twice gives the same
+// bytes.
 
 #include <QFile>
 #include <QFont>
@@ -16,33 +17,34 @@
 #include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 struct FaceSpec {
     const char* name;  // the face name the forms ask for
-    int height;        // TFont::Height: minus the pixel size
+    int height;        // TFont::Height: minus the pixel size of its line metrics
     bool bold;
     const char* family;  // its stand-in
-    // Advances shrink by one pixel where the glyph keeps at least this many blank columns
-    // beside its ink (0: Qt's advances as they are).
-    int tightenAbove;
+    int glyphPixels;     // the pixel size its glyphs are drawn at
 };
 
-// Every face of the three forms' tables and their canvases. "MS Sans Serif" -12 is tightened:
-// at Qt's advances the calculators' captions ("Величина предложения при цене") run 10 pixels
-// wider than their 185-pixel panels; taking one pixel off the glyphs that have two or more
-// blank columns brings them inside and leaves every glyph at least one blank column.
+// Every face of the three forms' tables and their canvases. At 12 pixels the stand-in runs the
+// calculators' captions ("Величина предложения при цене", 193 pixels) past their 185-pixel
+// panels, so -12 takes the same family's 11-pixel glyphs and advances (168 pixels) and keeps
+// Qt's 12-pixel ascent and line height, which place the text.
 constexpr FaceSpec kFaces[] = {
-    {"MS Sans Serif", -11, false, "Liberation Sans", 0},
-    {"MS Sans Serif", -12, false, "Liberation Sans", 2},
-    {"MS Sans Serif", -13, false, "Liberation Sans", 0},
-    {"MS Sans Serif", -13, true, "Liberation Sans", 0},
-    {"MS Sans Serif", -16, false, "Liberation Sans", 0},
-    {"Arial", -13, true, "Liberation Sans", 0},
-    {"Courier New", -32, true, "Liberation Mono", 0},
+    {"MS Sans Serif", -11, false, "Liberation Sans", 11},
+    {"MS Sans Serif", -12, false, "Liberation Sans", 11},
+    {"MS Sans Serif", -13, false, "Liberation Sans", 13},
+    {"MS Sans Serif", -13, true, "Liberation Sans", 13},
+    {"MS Sans Serif", -16, false, "Liberation Sans", 16},
+    {"Arial", -13, true, "Liberation Sans", 13},
+    {"Courier New", -32, true, "Liberation Mono", 32},
 };
 
 // Printable ASCII, Latin-1, Cyrillic and the punctuation the texts use; U+FFFD is the face's own
@@ -72,19 +74,19 @@ struct Mask {
     }
 };
 
-QFont QtFont(const FaceSpec& spec) {
+QFont QtFont(const FaceSpec& spec, int pixels) {
     QFont font(spec.family);
     // One face only: a character the stand-in lacks must not come from another font.
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setBold(spec.bold);
     font.setKerning(false);
-    font.setPixelSize(-spec.height);
+    font.setPixelSize(pixels);
     return font;
 }
 
-// Draws one character at a known origin and crops its ink.
-Mask Render(const QFont& font, const QFontMetrics& metrics, char32_t code) {
+// Draws one character at a known origin and crops its ink; `top` is where its line starts.
+Mask Render(const QFont& font, const QFontMetrics& metrics, int top, char32_t code) {
     const QString text = QString::fromUcs4(&code, 1);
     const int size = font.pixelSize();
     const int pad = 2 * size;
@@ -122,7 +124,7 @@ Mask Render(const QFont& font, const QFontMetrics& metrics, char32_t code) {
         std::exit(1);
     }
     m.left = x0 - pad;
-    m.top = y0 - pad;
+    m.top = y0 - pad + top;
     m.width = x1 - x0 + 1;
     m.height = y1 - y0 + 1;
     m.ink.resize(std::size_t(m.width * m.height));
@@ -162,21 +164,25 @@ void Crop(Mask& m) {
     m = out;
 }
 
-// Full hinting in one bit per pixel leaves round glyphs ("0", "O", "о") with a one- or two-pixel
-// bump outside their stem at mid-height, which touches the next glyph and makes "00" one blob.
-// A bump is a run of at most two pixels in the glyph's outermost column beside a straight stem:
-// the inner neighbour column has ink along the run and one row beyond each end, and the stem is
-// as thick in the run's rows as in those two. A crossbar ("t", "4", "Э") makes the stem
-// thicker where it meets it, so it stays.
+// Full hinting in one bit per pixel leaves round glyphs ("0", "O", "о", "р") with a bump outside
+// their side stroke at mid-height, which touches the next glyph and makes "00" one blob. A bump
+// is a run of one or two pixels, the only ink of the glyph's outermost column, where the stroke
+// beside it runs straight in the inner neighbour column one row above and one below. Either the
+// bump thickens the stroke (counted from the inner column it is as thick as above and below) and
+// goes, or it pushes the whole stroke out by a pixel for two rows (counted from the outermost
+// column it is as thick) and the stroke moves back in. A crossbar ("t", "4", "Э") makes the stroke
+// thicker where it meets it, and the single-pixel tip of "«" or "{" is no two-row push, so those
+// stay.
 void ShaveSideBumps(Mask& m) {
     if (m.width < 3)
         return;
+    auto set = [&](int x, int y, bool ink) { m.ink[std::size_t(y * m.width + x)] = ink; };
     for (const int side : {0, m.width - 1}) {
         const int inward = side == 0 ? 1 : -1;
         const int inner = side + inward;
-        auto thickness = [&](int y) {
+        auto thickness = [&](int from, int y) {
             int n = 0;
-            for (int x = inner; m.at(x, y); x += inward)
+            for (int x = from; m.at(x, y); x += inward)
                 ++n;
             return n;
         };
@@ -198,30 +204,42 @@ void ShaveSideBumps(Mask& m) {
         const int start = runs[0], length = runs[1];
         if (length > 2)
             continue;
-        const int stem = thickness(start - 1);
-        bool bump = stem > 0 && thickness(start + length) == stem;
-        for (int y = start; y < start + length; ++y)
-            bump = bump && thickness(y) == stem;
+        const int stroke = thickness(inner, start - 1);
+        bool bump = stroke > 0 && thickness(inner, start + length) == stroke;
+        bool pushed = false;
+        for (int y = start; y < start + length; ++y) {
+            if (thickness(inner, y) == stroke && stroke > 0)
+                continue;  // thickened
+            pushed = true;
+            bump = bump && length == 2 && thickness(side, y) == stroke;
+        }
         if (!bump)
             continue;
-        for (int y = start; y < start + length; ++y)
-            m.ink[std::size_t(y * m.width + side)] = false;
+        for (int y = start; y < start + length; ++y) {
+            set(side, y, false);
+            if (pushed)
+                set(side + inward * stroke, y, true);
+        }
     }
     Crop(m);
 }
 
-void Tighten(Mask& m, int above) {
-    if (above <= 0 || m.width == 0)
+// The round letters and the zero are symmetric by design; hinting can leave a pixel or two on one
+// side only (Courier's bold zero at 32 pixels). Those pixels go, when they are that few.
+void Symmetrise(Mask& m) {
+    constexpr char32_t kRound[] = {U'0', U'O', U'o', U'\u041E', U'\u043E'};
+    if (std::find(std::begin(kRound), std::end(kRound), m.code) == std::end(kRound))
         return;
-    const int blank = m.advance - m.width;  // blank columns of the glyph's cell
-    if (blank < above)
+    std::vector<std::pair<int, int>> lonely;
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x)
+            if (m.at(x, y) && !m.at(m.width - 1 - x, y))
+                lonely.emplace_back(x, y);
+    if (lonely.size() > 4)
         return;
-    --m.advance;
-    // Keep the ink centred in what is left: the left bearing gives up the pixel when it is
-    // the wider one.
-    const int rightBearing = m.advance + 1 - m.left - m.width;
-    if (m.left > rightBearing)
-        --m.left;
+    for (auto [x, y] : lonely)
+        m.ink[std::size_t(y * m.width + x)] = false;
+    Crop(m);
 }
 
 struct Face {
@@ -231,16 +249,19 @@ struct Face {
 };
 
 Face Build(const FaceSpec& spec, const std::vector<char32_t>& set) {
-    const QFont font = QtFont(spec);
+    const QFontMetrics lineMetrics(QtFont(spec, -spec.height));
+    const QFont font = QtFont(spec, spec.glyphPixels);
     const QFontMetrics metrics(font);
     const QRawFont raw = QRawFont::fromFont(font);
-    Face face{&spec, metrics.ascent(), metrics.height(), {}};
+    Face face{&spec, lineMetrics.ascent(), lineMetrics.height(), {}};
+    // Smaller glyphs sit on the line's own baseline.
+    const int top = lineMetrics.ascent() - metrics.ascent();
     for (char32_t c : set) {
         if (c != U'\uFFFD' && !raw.supportsCharacter(c))
             continue;
-        Mask m = Render(font, metrics, c);
+        Mask m = Render(font, metrics, top, c);
         ShaveSideBumps(m);
-        Tighten(m, spec.tightenAbove);
+        Symmetrise(m);
         face.glyphs.push_back(std::move(m));
     }
     return face;
@@ -321,7 +342,7 @@ int main(int argc, char** argv) {
     const std::vector<char32_t> set = CharacterSet();
     std::vector<Face> faces;
     for (const FaceSpec& spec : kFaces) {
-        const QRawFont raw = QRawFont::fromFont(QtFont(spec));
+        const QRawFont raw = QRawFont::fromFont(QtFont(spec, spec.glyphPixels));
         if (raw.familyName() != spec.family) {
             std::fprintf(stderr, "%s is not installed\n", spec.family);
             return 1;

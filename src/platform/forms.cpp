@@ -245,6 +245,7 @@ void TForm::SetVisible(bool value) {
         shownOnce_ = true;
         window_->Show();
         // Showing a hidden form erases and paints all of it.
+        Surface();
         InvalidateAll();
     } else {
         window_->Hide();

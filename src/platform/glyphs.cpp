@@ -50,7 +50,6 @@ const Glyph& GlyphFor(const Face& face, char32_t c) {
 }  // namespace
 
 const Face& FaceFor(const TFont& font) {
-    // A positive height is a cell height: the largest face whose line fits in it.
     const Face* best = nullptr;
     auto score = [&](const Face& f) {
         const int family = Family(f.name) == Family(font.Name) ? 0 : 1;
@@ -58,7 +57,7 @@ const Face& FaceFor(const TFont& font) {
         int size;
         if (font.Height < 0)
             size = std::abs(f.height - font.Height);
-        else if (font.Height > 0)
+        else if (font.Height > 0)  // a cell height: the largest face whose line fits in it
             size = f.lineHeight <= font.Height ? font.Height - f.lineHeight : 1000 + f.lineHeight;
         else
             size = std::abs(f.height - TFont{}.Height);

@@ -57,6 +57,10 @@ bool IsBareFileName(const String& file) {
 }
 
 std::vector<String> HelpSearchDirs() {
+#ifdef __EMSCRIPTEN__
+    // The page's files system holds the help file where the build put it.
+    return {"/quorvel"};
+#endif
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || exe.empty() || !exe.has_parent_path())

@@ -1,0 +1,310 @@
+// The browser backend: each form a window of the page, its controls DOM elements, its surface one
+// canvas showing the core's pixels. The page's script (page/runtime.js) does the DOM work; this
+// file passes the core's calls to it and the page's events back to the core. A box waits for its
+// answer through Asyncify, so that a handler that shows one goes on unchanged.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/application.h"
+#include "platform/backend.h"
+#include "platform/forms.h"
+#include "platform/help.h"
+#include "platform/look.h"
+#include "platform/numbers.h"
+
+namespace {
+
+// The page knows forms, controls and menu items by these numbers; the core's objects behind
+// them are looked up again for every event, so a stale number from the page does nothing.
+std::unordered_map<int, TForm*> forms;
+std::unordered_map<int, TControl*> controls;
+std::unordered_map<int, TMenuItem*> items;
+int nextId = 1;
+
+int Colour(TColor c) {
+    return int(ToPixel(c) & 0xFFFFFF);
+}
+
+// Strings go to the page as pointer and length: a NUL inside is a character like any other.
+#define TEXT(s) (s).data(), int((s).size())
+
+// clang-format off
+EM_JS(void, page_create_window, (int id, const char* caption, int captionLength, int left, int top,
+                                 int outerWidth, int outerHeight, int clientWidth, int clientHeight,
+                                 int border, int colour, int centred), {
+    Module.quorvelPage.createWindow(id, Module.quorvelPage.text(caption, captionLength), left, top,
+                                    outerWidth, outerHeight, clientWidth, clientHeight, border,
+                                    colour, centred);
+});
+EM_JS(void, page_destroy_window, (int id), { Module.quorvelPage.destroyWindow(id); });
+EM_JS(void, page_show_window, (int id, int visible), {
+    Module.quorvelPage.showWindow(id, visible);
+});
+EM_JS(void, page_blit, (int id, const void* bits, int width, int height, int stride, int x, int y,
+                        int w, int h), {
+    Module.quorvelPage.blit(id, bits, width, height, stride, x, y, w, h);
+});
+EM_JS(int, page_frame_left, (int id), { return Module.quorvelPage.framePos(id)[0]; });
+EM_JS(int, page_frame_top, (int id), { return Module.quorvelPage.framePos(id)[1]; });
+EM_JS(void, page_add_menu_item, (int form, int id, int parent, const char* caption,
+                                 int captionLength, const char* name, int nameLength,
+                                 int hasItems), {
+    Module.quorvelPage.addMenuItem(form, id, parent, Module.quorvelPage.text(caption, captionLength),
+                                   Module.quorvelPage.text(name, nameLength), hasItems);
+});
+EM_JS(void, page_set_tab_order, (int form, const int* ids, int count), {
+    Module.quorvelPage.setTabOrder(form, Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + count)));
+});
+EM_JS(void, page_create_control, (int form, int id, int parent, int kind, const char* name,
+                                  int nameLength, const char* face, int faceLength, int size,
+                                  int bold, int ink, int colour, int handCursor), {
+    Module.quorvelPage.createControl(form, id, parent, kind,
+                                     Module.quorvelPage.text(name, nameLength),
+                                     Module.quorvelPage.text(face, faceLength), size, bold, ink,
+                                     colour, handCursor);
+});
+EM_JS(void, page_destroy_control, (int id), { Module.quorvelPage.destroyControl(id); });
+EM_JS(void, page_place, (int id, int left, int top, int width, int height), {
+    Module.quorvelPage.place(id, left, top, width, height);
+});
+EM_JS(void, page_set_visible, (int id, int visible), {
+    Module.quorvelPage.setVisible(id, visible);
+});
+EM_JS(void, page_set_enabled, (int id, int enabled, int clicking), {
+    Module.quorvelPage.setEnabled(id, enabled, clicking);
+});
+EM_JS(void, page_set_caption, (int id, const char* text, int length), {
+    Module.quorvelPage.setCaption(id, Module.quorvelPage.text(text, length));
+});
+EM_JS(void, page_set_face, (int id, const void* bits, int width, int height), {
+    Module.quorvelPage.setFace(id, bits, width, height);
+});
+EM_ASYNC_JS(int, page_run_box, (const char* caption, int captionLength, const char* text,
+                                int textLength, int icon, const int* results,
+                                const char* const* captions, const int* captionLengths, int count,
+                                int defaultButton, int cancelButton, int cancelResult), {
+    const page = Module.quorvelPage;
+    const buttons = [];
+    for (let i = 0; i < count; ++i)
+        buttons.push({caption: page.text(HEAPU32[(captions >> 2) + i], HEAP32[(captionLengths >> 2) + i]),
+                      result: HEAP32[(results >> 2) + i]});
+    return await page.runBox(page.text(caption, captionLength), page.text(text, textLength), icon,
+                             buttons, defaultButton, cancelButton, cancelResult);
+});
+EM_JS(void, page_show_help, (int owner, const char* title, int titleLength, const char* text,
+                             int textLength), {
+    Module.quorvelPage.showHelp(owner, Module.quorvelPage.text(title, titleLength),
+                                Module.quorvelPage.text(text, textLength));
+});
+EM_JS(void, page_set_title, (const char* title, int length), {
+    Module.quorvelPage.setTitle(Module.quorvelPage.text(title, length));
+});
+EM_JS(int, page_decimal_separator, (), { return Module.quorvelPage.decimalSeparator(); });
+EM_JS(void, page_ended, (), { Module.quorvelPage.ended(); });
+// clang-format on
+
+class WebWindow : public backend::Window {
+  public:
+    explicit WebWindow(TForm& form) : form_(form), id_(nextId++) {
+        forms[id_] = &form;
+        const FormProps& p = form.Props();
+        const TPoint client = form.DesignClientSize();
+        page_create_window(id_, TEXT(p.Caption), p.Left, p.Top, p.Width, p.Height, client.X,
+                           client.Y, p.BorderWidth, Colour(p.Color), p.Position == poScreenCenter);
+    }
+    ~WebWindow() override {
+        page_destroy_window(id_);
+        forms.erase(id_);
+    }
+    int Id() const { return id_; }
+
+    void Show() override { page_show_window(id_, 1); }
+    void Hide() override { page_show_window(id_, 0); }
+    void SurfaceChanged(const TRect& r) override {
+        const PixelView v = form_.Surface().View();
+        const TRect area = Intersection(r, form_.Surface().Bounds());
+        if (!area.Empty())
+            page_blit(id_, v.bits, v.width, v.height, int(v.stride), area.Left, area.Top,
+                      area.Width(), area.Height());
+    }
+    void ApplyLayout(const backend::ClientLayout&) override {}
+    TPoint FramePos() const override { return {page_frame_left(id_), page_frame_top(id_)}; }
+    // The page's windows keep their design size: the browser scrolls the page instead.
+    TPoint HostSize() const override {
+        const TPoint c = form_.DesignClientSize();
+        const int bw = form_.Props().BorderWidth;
+        return {c.X + 2 * bw, c.Y + 2 * bw};
+    }
+    TPoint BarSize() const override { return {17, 17}; }
+    void FinishLayout(const std::vector<TControl*>& tabOrder) override;
+
+  private:
+    void AddMenuItems(const std::vector<TMenuItem*>& list, int parent) {
+        for (TMenuItem* item : list) {
+            const int id = nextId++;
+            items[id] = item;
+            page_add_menu_item(id_, id, parent, TEXT(item->Caption()), TEXT(item->Name()),
+                               !item->Items().empty());
+            AddMenuItems(item->Items(), id);
+        }
+    }
+    TForm& form_;
+    int id_;
+};
+
+int IdOf(const TControl* c);
+
+void WebWindow::FinishLayout(const std::vector<TControl*>& tabOrder) {
+    AddMenuItems(form_.Menu()->Items(), 0);
+    std::vector<int> ids;
+    for (TControl* c : tabOrder)
+        ids.push_back(IdOf(c));
+    page_set_tab_order(id_, ids.data(), int(ids.size()));
+}
+
+class WebControl : public backend::ControlView {
+  public:
+    explicit WebControl(TControl& c) : control_(c), id_(nextId++) {
+        controls[id_] = &c;
+        const TFont& f = c.Font();
+        const int parent = c.Parent() ? IdOf(c.Parent()) : 0;
+        // The stand-in faces the desktop uses, under the web fonts' own family names.
+        const String face = f.Name == "Courier New" ? "Quorvel Mono" : "Quorvel Sans";
+        const int size = f.Height < 0 ? -f.Height : f.Height;
+        page_create_control(static_cast<WebWindow&>(c.OwnerForm()->Window()).Id(), id_, parent,
+                            int(c.Kind()), TEXT(c.Name()), TEXT(face), size, f.Bold,
+                            Colour(f.Color),
+                            Colour(c.Color() == clParent ? c.EffectiveColor() : c.Color()),
+                            c.Cursor() == crHandPoint);
+    }
+    ~WebControl() override {
+        page_destroy_control(id_);
+        controls.erase(id_);
+    }
+    int Id() const { return id_; }
+
+    void Place(const TRect& r) override {
+        page_place(id_, r.Left, r.Top, r.Width(), r.Height());
+        PaintFace();
+    }
+    void ApplyVisible() override { page_set_visible(id_, control_.Visible()); }
+    void ApplyEnabled() override {
+        page_set_enabled(id_, control_.Enabled(), TControl::Clicking() == &control_);
+    }
+    void ApplyCaption() override {
+        page_set_caption(id_, TEXT(control_.Caption()));
+        PaintFace();
+    }
+
+  private:
+    // Panels and group boxes show the core's drawing of them, as on the desktop.
+    void PaintFace() {
+        if (control_.Kind() != ControlKind::Panel && control_.Kind() != ControlKind::GroupBox)
+            return;
+        if (control_.Width() <= 0 || control_.Height() <= 0)
+            return;
+        FormSurface face;
+        face.Resize(control_.Width(), control_.Height(), 0xFF000000u);
+        if (control_.Kind() == ControlKind::Panel)
+            PaintPanel(face.View(), control_);
+        else
+            PaintGroupBox(face.View(), control_);
+        page_set_face(id_, face.View().bits, face.Width(), face.Height());
+    }
+    TControl& control_;
+    int id_;
+};
+
+int IdOf(const TControl* c) {
+    return c ? static_cast<const WebControl&>(const_cast<TControl*>(c)->View()).Id() : 0;
+}
+
+class WebBackend : public backend::Backend {
+  public:
+    WebBackend() { SetDecimalSeparator(char(page_decimal_separator())); }
+    void SetTitle(const String& title) override { page_set_title(TEXT(title)); }
+    std::unique_ptr<backend::Window> CreateWindow(TForm& form) override {
+        return std::make_unique<WebWindow>(form);
+    }
+    std::unique_ptr<backend::ControlView> CreateControl(TControl& control) override {
+        return std::make_unique<WebControl>(control);
+    }
+    int RunBox(const backend::BoxSpec& box) override {
+        std::vector<int> results, lengths;
+        std::vector<const char*> captions;
+        for (const backend::BoxButton& b : box.buttons) {
+            results.push_back(b.result);
+            captions.push_back(b.caption.data());
+            lengths.push_back(int(b.caption.size()));
+        }
+        return page_run_box(TEXT(box.caption), TEXT(box.text), int(box.icon), results.data(),
+                            captions.data(), lengths.data(), int(box.buttons.size()),
+                            box.defaultButton, box.cancelButton, box.cancelResult);
+    }
+    void ShowHelp(TForm* owner, const HelpTopic& topic) override {
+        const int ownerId =
+            owner && owner->Realized() ? static_cast<WebWindow&>(owner->Window()).Id() : 0;
+        page_show_help(ownerId, TEXT(topic.title), TEXT(topic.text));
+    }
+    // The browser runs the loop: the program stays alive after main returns.
+    void RunLoop() override { emscripten_exit_with_live_runtime(); }
+    void QuitLoop() override { page_ended(); }
+    void ProcessEvents() override {}
+};
+
+template <class T>
+T* Find(const std::unordered_map<int, T*>& map, int id) {
+    const auto it = map.find(id);
+    return it == map.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+std::unique_ptr<backend::Backend> backend::CreateBackend(const char*) {
+    return std::make_unique<WebBackend>();
+}
+
+// The page's events. Each runs as the desktop's event loop runs a handler: through the layer's
+// dispatch, with the repaint after it.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void quorvel_click(int id) {
+    if (TControl* c = Find(controls, id))
+        c->Click();
+}
+
+EMSCRIPTEN_KEEPALIVE void quorvel_menu(int id) {
+    if (TMenuItem* item = Find(items, id))
+        item->Click();
+}
+
+EMSCRIPTEN_KEEPALIVE void quorvel_text(int id, const char* text, int length) {
+    if (TControl* c = Find(controls, id); c && c->Kind() == ControlKind::Edit) {
+        const String s(text, std::size_t(length));
+        if (s != c->Caption())
+            c->SetCaption(s);
+        Application->ProcessPaint();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void quorvel_close(int id) {
+    if (TForm* f = Find(forms, id)) {
+        f->Close();
+        Application->ProcessPaint();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void quorvel_help(int form, int fromMenu, int focused) {
+    if (TForm* f = Find(forms, form)) {
+        f->HelpRequest(fromMenu != 0, Find(controls, focused));
+        Application->ProcessPaint();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void quorvel_separator(int separator) {
+    SetDecimalSeparator(char(separator));
+}
+
+}  // extern "C"
