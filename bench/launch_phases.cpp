@@ -110,8 +110,9 @@ int main(int argc, char** argv) {
     Application->CreateForm(Form3);
     Step("CreateForm(Form3)");
     Form1->SetVisible(true);
+    Step("Form1->SetVisible(true)");
     Application->ProcessPaint();
-    Step("Form1 shown (Run's first step)");
+    Step("ProcessPaint (Run's first step)");
     WaitExposed();
     Application->DestroyForms();
     return 0;
