@@ -4,13 +4,16 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev li
             dbus dbus-x11 at-spi2-core python3 python3-pyatspi clang libclang-rt-14-dev locales libx11-dev \
             appstream desktop-file-utils dpkg-dev file lintian appstream-util librsvg2-bin \
             qt6-translations-l10n
-# The web build: emscripten, node to run its tests, and the GoogleTest sources it compiles.
-WEB_PACKAGES := emscripten nodejs googletest python3
+# The web build: emscripten, node to run its tests, the GoogleTest sources it compiles and python3
+# to serve the page; Debian's Chromium and npm (unless node came with its own) for the browser
+# tests; fonttools and woff2 to remake the web fonts.
+WEB_PACKAGES := emscripten nodejs googletest python3 chromium fonttools woff2 $(if $(shell command -v npm),,npm)
 JOBS ?= $(shell nproc)
 BUILD := build/default
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps web-deps build sanitize fuzz bench format clean core-test web web-run web-test
+.PHONY: run test deps web-deps build sanitize fuzz bench format clean core-test web web-run web-test \
+        web-browser-test
 
 # Installs the Debian packages among $(1) that are missing.
 define install-missing
@@ -44,7 +47,7 @@ run: build
 
 test: build
 	ctest --preset default -j $(JOBS)
-	$(MAKE) --no-print-directory core-test web-test
+	$(MAKE) --no-print-directory core-test web-test web-browser-test
 
 # The core and the units built with no Qt on any include or link path, and the core's tests:
 # the seam holds only if this builds.
@@ -66,6 +69,13 @@ web-run: web
 # The core, the units and the core's tests compiled for the browser, the tests run under node.
 web-test: web
 	ctest --preset web -j $(JOBS)
+
+# The page in headless Chromium, beside the desktop build's surfaces for the same steps. npm ci
+# runs again only when the lockfile is newer than what it installed.
+web-browser-test: web-test build
+	@cd tests/web && if [ ! -f node_modules/.package-lock.json ] || \
+	    [ package-lock.json -nt node_modules/.package-lock.json ]; then npm ci --no-audit --no-fund; fi
+	cd tests/web && node --test
 
 sanitize: deps
 	cmake --preset sanitize >/dev/null

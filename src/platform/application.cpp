@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/title.h"
 
 namespace {
@@ -115,7 +116,11 @@ void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender) {
 
 void TApplication::ShowException(const std::exception& e) {
     ProcessPaint();
-    ShowErrorBox(e.what());
+    // The layer's own errors carry their message whole, NULs included.
+    if (const auto* own = dynamic_cast<const Exception*>(&e))
+        ShowErrorBox(own->Message());
+    else
+        ShowErrorBox(e.what());
 }
 
 void TApplication::ProcessPaint() {

@@ -69,7 +69,8 @@ void TControl::SetEnabled(bool value) {
 void TControl::SetCaption(const String& value) {
     if (caption_ == value)
         return;
-    caption_ = value;
+    // Through a copy of its own size: assigning would keep the memory of a long text it replaces.
+    caption_ = String(value);
     if (view_)
         view_->ApplyCaption();
     CaptionChanged();

@@ -34,16 +34,30 @@ backend::BoxIcon IconOf(TMsgDlgType type) {
     return backend::BoxIcon::None;
 }
 
+// A NUL would end the text wherever it meets a C string; it shows as the symbol for NUL.
+String WithVisibleNul(const String& text) {
+    String out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\0')
+            out += "\xE2\x90\x80";  // U+2400
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 int ShowBox(const String& caption, const String& text, TMsgDlgType type, TMsgDlgButtons buttons) {
     if (!backend::Exists()) {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        const String line = WithVisibleNul(caption + ": " + text) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
         return mrCancel;
     }
     backend::BoxSpec box;
-    box.caption = caption;
-    box.text = text;
+    box.caption = WithVisibleNul(caption);
+    box.text = WithVisibleNul(text);
     for (char& c : box.text)
         if (c == '\r')
             c = '\n';

@@ -244,8 +244,11 @@ void TForm::SetVisible(bool value) {
         Realize();
         shownOnce_ = true;
         window_->Show();
-        // Showing a hidden form erases and paints all of it.
-        Surface();
+        // Showing a hidden form erases and paints all of it, once.
+        if (!surfaceReady_) {
+            surfaceReady_ = true;
+            surface_.Resize(DesignClientSize().X, DesignClientSize().Y, ToPixel(props_.Color));
+        }
         InvalidateAll();
     } else {
         window_->Hide();

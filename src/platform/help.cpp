@@ -49,6 +49,32 @@ bool ParseTopicLine(std::string_view line, unsigned long& number, std::string_vi
     return true;
 }
 
+bool IsLeadByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+// Appends `line`, broken into lines of at most kMaxHelpLineChars characters.
+void AppendBroken(String& text, std::string_view line) {
+    while (true) {
+        // Where the piece of kMaxHelpLineChars characters ends, and its last blank.
+        std::size_t chars = 0, end = 0, blank = std::string_view::npos;
+        for (; end < line.size(); ++end) {
+            if (IsLeadByte(line[end]) && ++chars > kMaxHelpLineChars)
+                break;
+            if (line[end] == ' ')
+                blank = end;
+        }
+        if (end == line.size()) {
+            text += line;
+            return;
+        }
+        const std::size_t cut = blank != std::string_view::npos ? blank + 1 : end;
+        text += line.substr(0, cut);
+        text += '\n';
+        line.remove_prefix(cut);
+    }
+}
+
 }  // namespace
 
 bool IsBareFileName(const String& file) {
@@ -148,7 +174,7 @@ std::optional<HelpTopic> FindHelpTopic(const String& contents, unsigned long con
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i)
             topic->text += '\n';
-        topic->text += lines[i];
+        AppendBroken(topic->text, lines[i]);
     }
     return topic;
 }

@@ -34,5 +34,8 @@ struct HelpTopic {
     String title;  // may be empty
     String text;   // lines separated by "\n"
 };
+// A viewer lays a line out whole; a longer one is broken after its last blank within this many
+// characters, or at this many where it has none, so that no help file can stall the viewer.
+constexpr std::size_t kMaxHelpLineChars = 1000;
 // Topic `context` of a help file's contents, if it has one.
 std::optional<HelpTopic> FindHelpTopic(const String& contents, unsigned long context);

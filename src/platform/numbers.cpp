@@ -38,8 +38,20 @@ constexpr std::int64_t kUnderflowExponent = -331;
 // length to it stays inside int64.
 constexpr std::int64_t kExponentCap = std::int64_t{1} << 53;
 
+// The first kQuotedChars characters (counted by their UTF-8 lead bytes) and "…".
+std::string Quoted(const std::string& text) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+        if (!continuation && ++chars > kQuotedChars) {
+            return text.substr(0, i) + "\xE2\x80\xA6";
+        }
+    }
+    return text;
+}
+
 [[noreturn]] void NotANumber(const std::string& text) {
-    throw EConvertError("'" + text + "' is not a valid floating point value");
+    throw EConvertError("'" + Quoted(text) + "' is not a valid floating point value");
 }
 
 // Where the parts of an accepted text lie.

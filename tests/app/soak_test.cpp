@@ -5,6 +5,8 @@
 // The run's length and seed come from this test program's environment only:
 //   QUORVEL_SOAK_EVENTS=10000000 QUORVEL_SOAK_SEED=12345 soak_test
 // A failure prints the seed, the event's index and the events before it, so it can be replayed.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -125,9 +127,11 @@ const std::vector<std::string> kOddTexts = {
 };
 
 std::string Garbage(Draw& d) {
-    static const std::vector<std::string> pieces = {"a", "Z",  "0", "7", " ", "\t", ".", ",",
-                                                    "+", "-",  "e", "Е", "ц", "Ж",  "ё", "€",
-                                                    "'", "\"", "%", "&", "?", "!",  "(", "»"};
+    static const std::vector<std::string> pieces = {"a",  "Z", "0",  "7", " ",
+                                                    "\t", ".", ",",  "+", "-",
+                                                    "e",  "Е", "ц",  "Ж", "ё",
+                                                    "€",  "'", "\"", "%", "&",
+                                                    "?",  "!", "(",  "»", std::string(1, '\0')};
     std::string s;
     const int n = 1 + int(d.Below(12));
     for (int i = 0; i < n; ++i)
@@ -153,6 +157,21 @@ std::string LongText(Draw& d) {
     }
 }
 
+// A megabyte pasted in: rare, each takes the edit field tens of milliseconds to lay out.
+std::string MegabyteText(Draw& d) {
+    constexpr std::size_t kMegabyte = 1 << 20;
+    switch (d.Below(4)) {
+        case 0:
+            return std::string(kMegabyte, '0');
+        case 1:
+            return std::string(kMegabyte, 'a');
+        case 2:
+            return std::string(kMegabyte / 2, ' ') + "30" + std::string(kMegabyte / 2, ' ');
+        default:
+            return "12" + std::string(1, '\0') + "3" + std::string(kMegabyte, '9');
+    }
+}
+
 std::string TypedText(Draw& d) {
     const auto roll = d.Below(100);
     if (roll < 70)
@@ -161,7 +180,32 @@ std::string TypedText(Draw& d) {
         return d.Pick(kOddTexts);
     if (roll < 97)
         return Garbage(d);
-    return LongText(d);
+    return d.Below(40) == 0 ? MegabyteText(d) : LongText(d);
+}
+
+// The error box quotes a long entry by its first characters and an ellipsis, and shows a NUL as
+// the symbol for NUL.
+std::string QuotedEntry(const std::string& text) {
+    std::string out;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool lead = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (lead && ++chars > kQuotedChars)
+            return out + "\xE2\x80\xA6";
+        out += text[i] == '\0' ? std::string("\xE2\x90\x80") : std::string(1, text[i]);
+    }
+    return out;
+}
+
+// This process's resident memory in MB, for the report.
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Shown in the failure report: texts can be long and hold tabs and CRs.
@@ -897,8 +941,9 @@ class Soak {
         try {
             value = StrToFloat(text);
         } catch (const EConvertError&) {
-            return ExpectBox(ErrorBox(BoxKind::ConversionError,
-                                      "'" + text + "' is not a valid floating point value."));
+            return ExpectBox(
+                ErrorBox(BoxKind::ConversionError,
+                         "'" + QuotedEntry(text) + "' is not a valid floating point value."));
         } catch (const EOverflow&) {
             return ExpectBox(ErrorBox(BoxKind::OverflowError, "Floating point overflow."));
         }
@@ -1290,6 +1335,7 @@ TEST_F(SoakRun, InvariantsHoldAfterEveryRandomEvent) {
     RunLog log(seed);
     log.WatchForHangs();
     Soak soak(seed, log);
+    const double startMb = ResidentMb();
     for (std::uint64_t i = 0; i < events; ++i) {
         const std::vector<std::string> problems = soak.Step(i);
         if (!problems.empty() || HasFailure()) {
@@ -1299,8 +1345,11 @@ TEST_F(SoakRun, InvariantsHoldAfterEveryRandomEvent) {
             FAIL() << log.Report() << "after the last one:\n" << all << soak.Summary();
         }
     }
-    std::printf("soak seed %llu, %llu events\n%s\n", static_cast<unsigned long long>(seed),
-                static_cast<unsigned long long>(events), soak.Summary().c_str());
+    std::printf(
+        "soak seed %llu, %llu events\n%s\nresident memory: %.1f MB at the start, %.1f MB at the "
+        "end\n",
+        static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events),
+        soak.Summary().c_str(), startMb, ResidentMb());
     if (events >= kCoverageEvents) {
         std::string missing;
         for (const std::string& m : soak.Unreached())

@@ -42,7 +42,10 @@ Reading Read(const std::string& text) {
     try {
         return {text, Outcome::Value, StrToFloat(text)};
     } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), NotValid(text).c_str());  // c_str: the text may hold a NUL
+        // Whole, though the text may hold a NUL; long texts are quoted shortened (below).
+        if (text.size() <= kQuotedChars) {
+            EXPECT_EQ(e.Message(), NotValid(text));
+        }
         return {text, Outcome::NotANumber};
     } catch (const EOverflow& e) {
         EXPECT_STREQ(e.what(), "Floating point overflow");
@@ -227,6 +230,33 @@ TEST(StrToFloat, ReadsTextsOfAnyLength) {
         Bad(many + "x"),
         Bad(blanks + "\t"),
     });
+}
+
+TEST(StrToFloat, QuotesALongTextByItsFirstCharactersAndAnEllipsis) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::string letter = "\xD0\xB6";  // ж, two bytes
+    std::string letters;
+    for (std::size_t i = 0; i < kQuotedChars + 1; ++i)
+        letters += letter;
+    const struct {
+        std::string text, quoted;
+    } cases[] = {
+        {std::string(kQuotedChars, 'a'), std::string(kQuotedChars, 'a')},
+        {std::string(kQuotedChars + 1, 'a'), std::string(kQuotedChars, 'a') + ellipsis},
+        {std::string(1'000'000, 'a'), std::string(kQuotedChars, 'a') + ellipsis},
+        {std::string(kQuotedChars, '0') + "x", std::string(kQuotedChars, '0') + ellipsis},
+        {letters, letters.substr(0, letters.size() - letter.size()) + ellipsis},
+        {std::string(kQuotedChars + 5, '\0'), std::string(kQuotedChars, '\0') + ellipsis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        try {
+            StrToFloat(c.text);
+            ADD_FAILURE() << "read as a number";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), NotValid(c.quoted));
+        }
+    }
 }
 
 TEST(FloatToStr, ShowsGeneralFormWithFifteenDigitsUnderACommaLocale) {

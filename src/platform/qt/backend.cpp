@@ -1,13 +1,21 @@
 // The Qt backend: the application object, its style and icon, and the event loop.
+#include <sys/stat.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <QApplication>
+#include <QFont>
+#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,6 +56,14 @@ bool starting = false;
 std::vector<std::pair<QtMsgType, QString>> heldBack;
 
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // The display went away under the running program (its server ended, the session closed):
+    // Qt would say so in English and leave through exit(), running destructors against a dead
+    // connection.
+    if (!starting && (message.startsWith(QLatin1String("The X11 connection broke")) ||
+                      message.startsWith(QLatin1String("The Wayland connection broke")))) {
+        std::fputs("quorvel: связь с экраном потеряна, программа завершена.\n", stderr);
+        ::_exit(1);
+    }
     if (starting && type == QtFatalMsg) {
         std::fputs(
             "quorvel: не удалось открыть экран: нет доступного дисплея (DISPLAY или "
@@ -60,6 +76,42 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         return;
     }
     qtHandler(type, context, message);
+}
+
+// glibc raises its threshold for mapped blocks to the size of each large one freed; the megabytes
+// a long pasted text takes (its layout above all) would then stay in the heap once the text is
+// gone. A fixed threshold gives such blocks back to the system.
+void GiveLargeBlocksBack() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+// Where no session bus runs, libdbus would start one for Qt's accessibility bridge (dbus-launch),
+// which outlives the program and leaves a file under ~/.dbus. With no bus there is no assistive
+// technology to serve either, so the bridge is told there is none.
+void StartNoSessionBus() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
+        return;
+    // The user's bus at its standard place is found without any launching.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        struct stat info {};
+        if (::stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+            return;
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+// Without any font every text of the native controls would be drawn as nothing. Qt lists its
+// generic families even then; the face it would really use for ours has no name.
+void RequireSomeFont() {
+    if (!QFontInfo(QFont(QStringLiteral("Liberation Sans"))).family().isEmpty())
+        return;
+    std::fputs(
+        "quorvel: в системе не найдено ни одного шрифта; установите пакет fonts-liberation2.\n",
+        stderr);
+    ::_exit(1);
 }
 
 // Qt's own texts (the edit field's context menu, the dialogs' standard buttons) in the user's
@@ -76,17 +128,23 @@ void LoadQtTranslations(QApplication* app) {
 class QtBackend : public backend::Backend {
   public:
     explicit QtBackend(const char* programName) {
+        GiveLargeBlocksBack();
         // Only the program's name reaches Qt: no option of the command line is read.
         static char* argv[] = {const_cast<char*>(programName), nullptr};
         static int argc = 1;
         qtHandler = qInstallMessageHandler(OnQtMessage);
+        StartNoSessionBus();
         starting = true;
         QGuiApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
         auto* app = new QApplication(argc, argv);
+        RequireSomeFont();  // before the warnings held back, which would only be about fonts
         starting = false;
         for (const auto& [type, message] : heldBack)
             qtHandler(type, QMessageLogContext(), message);
         heldBack.clear();
+        // The style keeps a picture of each face it draws, by size and state, in the pixmap
+        // cache; over a long run its default 10 MB fills with faces never shown again.
+        QPixmapCache::setCacheLimit(2048);
         app->setQuitOnLastWindowClosed(false);
         LoadQtTranslations(app);
         QApplication::setStyle(new ClassicStyle());

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <climits>
 
 #include "platform/forms.h"
 #include "platform/look.h"
+#include "platform/qt/editfield.h"
 #include "platform/qt/formwindow.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtglue.h"
@@ -69,10 +69,9 @@ class FaceWidget : public QWidget {
 
 namespace {
 
-class Edit : public QLineEdit {
+class Edit : public BoundedUndoEdit {
   public:
-    Edit(TControl& c, QWidget* parent) : QLineEdit(parent), control_(c) {
-        setMaxLength(INT_MAX);  // no length limit
+    Edit(TControl& c, QWidget* parent) : BoundedUndoEdit(parent), control_(c) {
         connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
             // What the user types is the control's Text; the setter's own change is already there.
             const String s = FromQString(t);
@@ -83,7 +82,7 @@ class Edit : public QLineEdit {
 
   protected:
     void focusInEvent(QFocusEvent* e) override {
-        QLineEdit::focusInEvent(e);
+        BoundedUndoEdit::focusInEvent(e);
         // The whole text is selected when the field receives the focus from the keyboard.
         if (e->reason() != Qt::MouseFocusReason)
             selectAll();

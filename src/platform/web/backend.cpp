@@ -4,7 +4,9 @@
 // answer through Asyncify, so that a handler that shows one goes on unchanged.
 #include <emscripten.h>
 
+#include <cctype>
 #include <cstdint>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/application.h"
@@ -23,6 +25,19 @@ std::unordered_map<int, TControl*> controls;
 std::unordered_map<int, TMenuItem*> items;
 int nextId = 1;
 
+// The page names a window after its form's class, TForm2 -> "Form2", for tools and tests to find
+// it by; the class's mangled name is its length and then the name.
+String FormName(const TForm& form) {
+    String name = typeid(form).name();
+    std::size_t at = 0;
+    while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at])))
+        ++at;
+    name.erase(0, at);
+    if (name.size() > 1 && name[0] == 'T')
+        name.erase(0, 1);
+    return name;
+}
+
 int Colour(TColor c) {
     return int(ToPixel(c) & 0xFFFFFF);
 }
@@ -31,10 +46,12 @@ int Colour(TColor c) {
 #define TEXT(s) (s).data(), int((s).size())
 
 // clang-format off
-EM_JS(void, page_create_window, (int id, const char* caption, int captionLength, int left, int top,
+EM_JS(void, page_create_window, (int id, const char* name, int nameLength, const char* caption,
+                                 int captionLength, int left, int top,
                                  int outerWidth, int outerHeight, int clientWidth, int clientHeight,
                                  int border, int colour, int centred), {
-    Module.quorvelPage.createWindow(id, Module.quorvelPage.text(caption, captionLength), left, top,
+    Module.quorvelPage.createWindow(id, Module.quorvelPage.text(name, nameLength),
+                                    Module.quorvelPage.text(caption, captionLength), left, top,
                                     outerWidth, outerHeight, clientWidth, clientHeight, border,
                                     colour, centred);
 });
@@ -111,8 +128,10 @@ class WebWindow : public backend::Window {
         forms[id_] = &form;
         const FormProps& p = form.Props();
         const TPoint client = form.DesignClientSize();
-        page_create_window(id_, TEXT(p.Caption), p.Left, p.Top, p.Width, p.Height, client.X,
-                           client.Y, p.BorderWidth, Colour(p.Color), p.Position == poScreenCenter);
+        const String name = FormName(form);
+        page_create_window(id_, TEXT(name), TEXT(p.Caption), p.Left, p.Top, p.Width, p.Height,
+                           client.X, client.Y, p.BorderWidth, Colour(p.Color),
+                           p.Position == poScreenCenter);
     }
     ~WebWindow() override {
         page_destroy_window(id_);

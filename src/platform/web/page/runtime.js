@@ -103,32 +103,26 @@ var Module = (function () {
     setTitle(title) {
       document.title = title;
     },
+    // The locale's number format takes ICU tens of milliseconds to load the first time: the
+    // program starts with the point and learns the page's own separator right after its first
+    // paint, before any event of the user's, which the queue keeps in order behind it.
     decimalSeparator() {
-      return separatorOf(navigator.language);
+      setTimeout(() => send('quorvel_separator', [separatorOf(navigator.language)]), 0);
+      return 46;
     },
 
-    createWindow(id, caption, left, top, outerWidth, outerHeight, clientWidth, clientHeight,
+    createWindow(id, name, caption, left, top, outerWidth, outerHeight, clientWidth, clientHeight,
                  border, colour, centred) {
       const el = document.createElement('div');
       el.className = 'window';
       el.setAttribute('role', 'dialog');
       el.setAttribute('aria-label', caption);
       el.dataset.id = String(id);
+      el.dataset.form = name;
       el.hidden = true;
       el.style.width = outerWidth + 'px';
       el.style.height = outerHeight + 'px';
-      const bar = document.createElement('div');
-      bar.className = 'titlebar';
-      const title = document.createElement('span');
-      title.className = 'caption';
-      title.textContent = caption;
-      const close = document.createElement('button');
-      close.className = 'close';
-      close.textContent = '×';
-      close.tabIndex = -1;
-      close.setAttribute('aria-label', 'Закрыть');
-      close.addEventListener('click', () => send('quorvel_close', [id]));
-      bar.append(title, close);
+      const bar = titleBar(caption, () => send('quorvel_close', [id]));
       const host = document.createElement('div');
       host.className = 'host';
       host.style.width = (clientWidth + 2 * border) + 'px';
@@ -191,6 +185,7 @@ var Module = (function () {
       }
       if (!page.shown_) {
         page.shown_ = true;
+        performance.mark('quorvel-shown');
         setTimeout(() => readyResolve(), 0);
       }
     },
@@ -385,17 +380,7 @@ var Module = (function () {
         box.setAttribute('role', 'alertdialog');
         box.setAttribute('aria-modal', 'true');
         box.setAttribute('aria-label', caption);
-        const bar = document.createElement('div');
-        bar.className = 'titlebar';
-        const title = document.createElement('span');
-        title.className = 'caption';
-        title.textContent = caption;
-        const close = document.createElement('button');
-        close.className = 'close';
-        close.textContent = '×';
-        close.tabIndex = -1;
-        close.setAttribute('aria-label', 'Закрыть');
-        bar.append(title, close);
+        const bar = titleBar(caption, () => finish(cancelResult));
         const body = document.createElement('div');
         body.className = 'body';
         const icons = ['', 'warning', 'stop', 'information', 'question'];
@@ -432,7 +417,6 @@ var Module = (function () {
         box.style.left = Math.max(0, Math.floor((window.innerWidth - box.offsetWidth) / 2)) + 'px';
         box.style.top = Math.max(0, Math.floor((window.innerHeight - box.offsetHeight) / 2)) + 'px';
         const cancel = () => cancelButton >= 0 ? made[cancelButton].click() : finish(cancelResult);
-        close.addEventListener('click', () => finish(cancelResult));
         box.addEventListener('keydown', (e) => {
           if (e.key === 'Escape') {
             e.preventDefault();
@@ -550,6 +534,23 @@ var Module = (function () {
     } catch (e) {
       return 46;
     }
+  }
+
+  // A caption and a close box, as the windows and boxes of the classic desktop have.
+  function titleBar(caption, onClose) {
+    const bar = document.createElement('div');
+    bar.className = 'titlebar';
+    const title = document.createElement('span');
+    title.className = 'caption';
+    title.textContent = caption;
+    const close = document.createElement('button');
+    close.className = 'close';
+    close.textContent = '×';
+    close.tabIndex = -1;
+    close.setAttribute('aria-label', 'Закрыть');
+    close.addEventListener('click', onClose);
+    bar.append(title, close);
+    return bar;
   }
 
   function dragByTitle(el, bar) {
@@ -723,7 +724,14 @@ var Module = (function () {
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
     navigator.serviceWorker.register('sw.js').catch(() => {});
 
-  window.quorvel = {ready, ended: false};
-  return {quorvelPage: page, noExitRuntime: true, print: (t) => console.log(t),
+  // Resolves once every event sent so far has been handled.
+  async function idle() {
+    while (running)
+      await running;
+  }
+
+  window.quorvel = {ready, idle, ended: false};
+  return {quorvelPage: page, noExitRuntime: true,
+          onRuntimeInitialized: () => performance.mark('quorvel-runtime'), print: (t) => console.log(t),
           printErr: (t) => console.warn(t)};
 })();

@@ -1,0 +1,125 @@
+// Megabyte input where a user can put it: pasted into a calculator field and calculated, and a
+// help file of one long line opened in the viewer. Each case is the whole user-visible step,
+// Qt's layout and painting of what changed included; the peak_rss_mb counter is the process's
+// high-water mark once the case has run.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <string>
+
+#include "app/Unit2.h"
+#include "app/UnitQuorvel.h"
+#include "platform/application.h"
+#include "platform/help.h"
+#include "platform/numbers.h"
+#include "platform/qt/qtbackend.h"
+
+namespace {
+
+const std::string kMegabyteOfZeros(1 << 20, '0');
+const std::string kMegabyteOfLetters(1 << 20, 'a');
+
+void Settle() {
+    QApplication::processEvents();
+    Application->ProcessPaint();
+}
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The box that opens answers itself as soon as its loop runs.
+void AnswerNextBox() {
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+}
+
+// The megabyte is in the price field (outside the timed region: typing is the user's part);
+// the press of "составляет" computes and shows the answer or the error box.
+void Calculate(benchmark::State& state, const std::string& entry, bool box) {
+    CreateQuorvelForms();
+    Form2->SetVisible(true);
+    Form2->I1->Click();
+    Form2->Button11->Click();
+    Form2->Button4->Click();
+    Form2->Edit1->SetText(entry);
+    Settle();
+    for (auto _ : state) {
+        if (box)
+            AnswerNextBox();
+        Form2->Button3->Click();
+        Settle();
+    }
+    state.counters["peak_rss_mb"] = PeakRssMb();
+    Application->DestroyForms();
+}
+
+void BM_CalculatorMegabyteOfZeros(benchmark::State& state) {
+    Calculate(state, kMegabyteOfZeros, false);
+}
+void BM_CalculatorMegabyteOfLetters(benchmark::State& state) {
+    Calculate(state, kMegabyteOfLetters, true);
+}
+
+// Pasting the megabyte itself: the field lays the whole line out.
+void BM_EditFieldTakesAMegabyte(benchmark::State& state) {
+    CreateQuorvelForms();
+    Form2->SetVisible(true);
+    Form2->I1->Click();
+    Settle();
+    for (auto _ : state) {
+        Form2->Edit1->SetText(kMegabyteOfLetters);
+        Settle();
+        state.PauseTiming();
+        Form2->Edit1->SetText("");
+        Settle();
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_mb"] = PeakRssMb();
+    Application->DestroyForms();
+}
+
+void BM_HelpTopicOfAMegabyteLine(benchmark::State& state) {
+    const std::string file = "@topic 1 T\n" + std::string(1'000'000, 'x') + "\n";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindHelpTopic(file, 1));
+}
+
+// The viewer shown with the topic and painted.
+void BM_HelpViewerShowsAMegabyteLine(benchmark::State& state) {
+    const std::string file = "@topic 1 T\n" + std::string(1'000'000, 'x') + "\n";
+    const HelpTopic topic = *FindHelpTopic(file, 1);
+    for (auto _ : state) {
+        qtbackend::ShowHelpViewer(nullptr, topic);
+        Settle();
+    }
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+
+BENCHMARK(BM_CalculatorMegabyteOfZeros)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CalculatorMegabyteOfLetters)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EditFieldTakesAMegabyte)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_HelpTopicOfAMegabyteLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HelpViewerShowsAMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application->Initialize("bench_hostile");
+    Application->SetTitle("Quorvel");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,350 @@
+// Hostile input: megabyte entries pasted into the calculators, NULs, and help files that are
+// huge, endless, binary or no files at all. Each must end in a readable box or result, at once.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Unit2.h"
+#include "app/UnitQuorvel.h"
+#include "platform/application.h"
+#include "platform/help.h"
+#include "platform/numbers.h"
+#include "platform/qt/formwindow.h"
+#include "support/modal.h"
+
+namespace {
+
+const std::string kMegabyte(1 << 20, 'a');
+const std::string kEllipsis = "\xE2\x80\xA6";
+const std::string kNulSymbol = "\xE2\x90\x80";
+
+std::string Repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+std::string NotValid(const std::string& quoted) {
+    return "'" + quoted + "' is not a valid floating point value.";
+}
+
+// Resident memory of this process in MB.
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+QLineEdit* LineEditOf(TEdit& field) {
+    return static_cast<QLineEdit*>(qtbackend::WidgetOf(field));
+}
+
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+         const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+// Puts `text` on the clipboard and pastes it with Ctrl+V into `field`, at its cursor.
+void Paste(TEdit& field, const std::string& text) {
+    QApplication::clipboard()->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    Key(LineEditOf(field), Qt::Key_V, Qt::ControlModifier);
+}
+
+class CalculatorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CreateQuorvelForms();
+        Form2->SetVisible(true);
+        Form2->I1->Click();
+        Form2->Button11->Click();
+        Form2->Button4->Click();  // the demand line: the calculators are usable
+        saved_ = DecimalSeparator();
+        SetDecimalSeparator(',');
+    }
+    void TearDown() override {
+        SetDecimalSeparator(saved_);
+        Application->DestroyForms();
+    }
+
+  private:
+    char saved_ = '.';
+};
+
+struct HostileEntry {
+    const char* what;
+    std::string pasted;
+    std::string box;     // the error box's text, or empty for a result
+    std::string result;  // the price calculator's quantity when there is no box
+};
+
+TEST_F(CalculatorTest, HostileEntriesEndInAReadableBoxOrTheirResult) {
+    const std::vector<HostileEntry> cases = {
+        {"a megabyte of letters", kMegabyte, NotValid(std::string(kQuotedChars, 'a') + kEllipsis),
+         ""},
+        {"a megabyte of zeros", std::string(1 << 20, '0'), "", "110"},
+        {"a megabyte of digits", std::string(1 << 20, '7'), "Floating point overflow.", ""},
+        {"a megabyte of blanks around a number",
+         std::string(1 << 19, ' ') + "30" + std::string(1 << 19, ' '), "", "50"},
+        {"a megabyte of nines after the separator", "0," + std::string(1 << 20, '9'), "", "108"},
+        {"a NUL inside",
+         std::string("12\0"
+                     "3",
+                     4),
+         NotValid("12" + kNulSymbol + "3"), ""},
+        {"a NUL at the end", std::string("5\0", 2), NotValid("5" + kNulSymbol), ""},
+        {"as many characters as are quoted", std::string(kQuotedChars, 'x'),
+         NotValid(std::string(kQuotedChars, 'x')), ""},
+        {"one more than is quoted", std::string(kQuotedChars + 1, 'x'),
+         NotValid(std::string(kQuotedChars, 'x') + kEllipsis), ""},
+        // Cut between characters, never inside one.
+        {"two-byte letters", Repeated("я", kQuotedChars + 50),
+         NotValid(Repeated("я", kQuotedChars) + kEllipsis), ""},
+    };
+    TForm2& f = *Form2;
+    for (const HostileEntry& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.Edit1->SetText("");
+        f.Panel2->SetCaption("");
+        Paste(*f.Edit1, c.pasted);
+        ASSERT_EQ(f.Edit1->Text(), c.pasted) << "the field keeps the whole entry";
+        BoxAnswerer boxes;
+        f.Button3->Click();
+        if (c.box.empty()) {
+            EXPECT_FALSE(boxes.seen());
+            EXPECT_EQ(f.Panel2->Caption(), c.result);
+        } else {
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.box().text, c.box);
+            EXPECT_EQ(boxes.box().icon, "stop");
+            EXPECT_EQ(f.Panel2->Caption(), "");
+        }
+    }
+}
+
+TEST_F(CalculatorTest, PastingMegabytesAndClearingGivesTheMemoryBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
+#endif
+    TForm2& f = *Form2;
+    QLineEdit* edit = LineEditOf(*f.Edit1);
+    // Once, so that what stays for good (the clipboard, the font caches) is counted before.
+    Paste(*f.Edit1, kMegabyte);
+    f.Edit1->SetText("");
+    const double before = ResidentMb();
+    for (int i = 0; i < 6; ++i)
+        Paste(*f.Edit1, kMegabyte);
+    ASSERT_EQ(f.Edit1->Text().size(), 6 * kMegabyte.size());
+    // Cleared as a user would: everything selected, then Delete.
+    Key(edit, Qt::Key_A, Qt::ControlModifier);
+    Key(edit, Qt::Key_Delete);
+    ASSERT_EQ(f.Edit1->Text(), "");
+    EXPECT_LT(ResidentMb() - before, 8.0) << "MB kept after clearing the field";
+}
+
+TEST_F(CalculatorTest, UndoStillTakesBackOrdinaryEdits) {
+    TForm2& f = *Form2;
+    QLineEdit* edit = LineEditOf(*f.Edit1);
+    Paste(*f.Edit1, kMegabyte);  // a large paste on the way does not spoil the record
+    Key(edit, Qt::Key_A, Qt::ControlModifier);
+    Key(edit, Qt::Key_Backspace);
+    ASSERT_EQ(f.Edit1->Text(), "");
+    Key(edit, Qt::Key_3, Qt::NoModifier, "3");
+    Key(edit, Qt::Key_0, Qt::NoModifier, "0");
+    Key(edit, Qt::Key_Home);
+    Paste(*f.Edit1, "1");
+    ASSERT_EQ(f.Edit1->Text(), "130");
+    Key(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.Edit1->Text(), "30");
+    Key(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.Edit1->Text(), "");
+}
+
+TEST_F(CalculatorTest, LargeSelectionReplacedByTypingOrCutLeavesTheRest) {
+    TForm2& f = *Form2;
+    QLineEdit* edit = LineEditOf(*f.Edit1);
+    f.Edit1->SetText("12");
+    Key(edit, Qt::Key_End);
+    Paste(*f.Edit1, kMegabyte);
+    ASSERT_EQ(f.Edit1->Text(), "12" + kMegabyte);
+    edit->setSelection(2, int(kMegabyte.size()));
+    Key(edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(f.Edit1->Text(), "12");
+    EXPECT_EQ(QApplication::clipboard()->text().size(), qsizetype(kMegabyte.size()));
+    Key(edit, Qt::Key_V, Qt::ControlModifier);
+    edit->selectAll();
+    Key(edit, Qt::Key_5, Qt::NoModifier, "5");
+    EXPECT_EQ(f.Edit1->Text(), "5");
+    EXPECT_EQ(edit->cursorPosition(), 1);
+}
+
+// Help files of the test's own beside the test program, each removed afterwards.
+class HostileHelpFile : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "HelpViewer")
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const std::string& path : made_)
+            if (std::remove(path.c_str()) != 0)
+                ::rmdir(path.c_str());
+    }
+    // The path of a new file beside the test program named after `what`.
+    std::string Path(const std::string& what) {
+        name_ = "hostile_" + std::to_string(::getpid()) + "_" + what + ".hlp";
+        const std::string path = QDir(QCoreApplication::applicationDirPath())
+                                     .filePath(QString::fromStdString(name_))
+                                     .toStdString();
+        made_.push_back(path);
+        return path;
+    }
+    std::string Write(const std::string& what, const std::string& contents) {
+        const std::string path = Path(what);
+        std::ofstream(path, std::ios::binary) << contents;
+        return path;
+    }
+    const std::string& name() const { return name_; }
+
+  private:
+    std::string name_;
+    std::vector<std::string> made_;
+};
+
+QString ShownHelpText() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "HelpViewer" && w->isVisible())
+            return w->findChild<QPlainTextEdit*>("HelpText")->toPlainText();
+    return QString();
+}
+
+TEST_F(HostileHelpFile, ReadingTakesRegularFilesUpToTheLimitAndNeverBlocks) {
+    auto sparse = [&](const char* what, off_t size) {
+        const std::string path = Path(what);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+        return path;
+    };
+    const std::string atLimit = sparse("at-limit", off_t(kMaxHelpFileSize));
+    const std::string past = sparse("past-limit", off_t(kMaxHelpFileSize) + 1);
+    const std::string huge = sparse("huge", off_t(300) << 20);
+    const std::string fifo = Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string dir = Path("directory");
+    ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+    const std::vector<std::pair<std::string, HelpRead>> cases = {
+        {atLimit, HelpRead::Ok},
+        {past, HelpRead::TooLarge},
+        {huge, HelpRead::TooLarge},
+        {fifo, HelpRead::Unreadable},
+        {dir, HelpRead::Unreadable},
+        {"/dev/zero", HelpRead::Unreadable},
+        {"/dev/null", HelpRead::Unreadable},
+    };
+    for (const auto& [path, expected] : cases) {
+        SCOPED_TRACE(path);
+        String contents = "untouched";
+        EXPECT_EQ(ReadHelpFile(path, contents), expected);
+        if (expected == HelpRead::Ok)
+            EXPECT_EQ(contents.size(), kMaxHelpFileSize);
+        else
+            EXPECT_EQ(contents, "untouched") << "nothing is read";
+    }
+}
+
+TEST_F(HostileHelpFile, FilesThatAreNoHelpAreReportedLikeAMissingOne) {
+    auto sparse = [&](const char* what, off_t size) {
+        const std::string path = Path(what);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+    };
+    std::vector<std::function<void()>> makers = {
+        [&] { sparse("huge", off_t(300) << 20); },
+        [&] { ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0); },
+        [&] { ASSERT_EQ(::mkdir(Path("directory").c_str(), 0755), 0); },
+    };
+    for (const auto& make : makers) {
+        make();
+        SCOPED_TRACE(name());
+        BoxAnswerer boxes;
+        HelpCall(nullptr, name(), HELP_CONTEXT, 1);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.box().text, "Не найден файл справки " + name() + ".");
+        EXPECT_EQ(boxes.box().icon, "warning");
+        EXPECT_EQ(ShownHelpText(), "");
+    }
+}
+
+struct ShownTopic {
+    const char* file;
+    std::string body;  // after "@topic 1 T\n"
+    QString shown;     // the viewer's text
+};
+
+TEST_F(HostileHelpFile, LongLinesBinaryAndBadUtf8AreShownReadably) {
+    const std::string line(1'000'000, 'x');
+    std::string words;
+    while (words.size() < 1'000'000)
+        words += "слово ";
+    std::string binary;
+    for (int i = 1; i < 256; ++i)
+        if (i != '\n' && i != '\r')
+            binary += char(i);
+
+    const std::string brokenLine = Repeated(std::string(kMaxHelpLineChars, 'x') + "\n", 1000);
+    const std::vector<ShownTopic> cases = {
+        {"long-line", line, QString::fromStdString(brokenLine.substr(0, brokenLine.size() - 1))},
+        {"bad-utf8",
+         "a\xC3(b\xFF"
+         "c",
+         QString::fromUtf8("a\uFFFD(b\uFFFDc")},
+        {"binary", binary, QString::fromUtf8(binary.data(), qsizetype(binary.size()))},
+    };
+    for (const ShownTopic& c : cases) {
+        SCOPED_TRACE(c.file);
+        Write(c.file, "@topic 1 T\n" + c.body + "\n");
+        BoxAnswerer boxes;
+        HelpCall(nullptr, name(), HELP_CONTEXT, 1);
+        EXPECT_FALSE(boxes.seen());
+        EXPECT_EQ(ShownHelpText(), c.shown);
+    }
+
+    // A long line of words breaks after a blank, every line within the bound.
+    Write("words", "@topic 1 T\n" + words + "\n");
+    HelpCall(nullptr, name(), HELP_CONTEXT, 1);
+    const QStringList lines = ShownHelpText().split(u'\n');
+    ASSERT_GT(lines.size(), 1);
+    for (const QString& l : lines.mid(0, lines.size() - 1)) {
+        ASSERT_LE(l.size(), qsizetype(kMaxHelpLineChars));
+        ASSERT_TRUE(l.endsWith(u' '));
+    }
+    EXPECT_EQ(lines.join(QString()), QString::fromStdString(words));
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// Runs a steps file on the desktop build (Qt offscreen) and saves the surfaces it names as PNG
+// files, for the browser test that compares them with the page's canvases.
+//
+//   dump_surfaces STEPS OUTDIR
+//
+// One step a line; blank lines and lines starting with # are skipped:
+//   click FORM CONTROL      a click on an enabled, showing control
+//   menu FORM ITEM...       a click on each menu item in turn (a bar item, then its entry)
+//   type FORM CONTROL TEXT  the edit field's text becomes TEXT (the rest of the line)
+//   answer BUTTON           the boxes of the next step are answered with BUTTON
+//   dump NAME FORM          FORM's surface is saved as OUTDIR/NAME.png
+// A step that cannot be carried out (an unknown name, a disabled control, a box left
+// unanswered or answered when none was asked for) stops the run with status 1.
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Unit2.h"
+#include "app/Unit3.h"
+#include "app/UnitQuorvel.h"
+#include "platform/application.h"
+#include "support/modal.h"
+
+namespace {
+
+struct Failure {
+    std::string message;
+};
+
+TForm& FormNamed(const std::string& name) {
+    if (name == "Form1")
+        return *Form1;
+    if (name == "Form2")
+        return *Form2;
+    if (name == "Form3")
+        return *Form3;
+    throw Failure{"no form " + name};
+}
+
+TControl& ControlNamed(TForm& form, const std::string& formName, const std::string& name) {
+    for (TControl* c : form.AllControls())
+        if (c->Name() == name)
+            return *c;
+    throw Failure{"no control " + name + " in " + formName};
+}
+
+// The surface as the page's canvas holds it: one RGB pixel per surface pixel.
+void SaveSurface(TForm& form, const std::string& path) {
+    Application->ProcessPaint();
+    PixelView v = form.Surface().View();
+    const QImage image(reinterpret_cast<const uchar*>(v.bits), v.width, v.height,
+                       qsizetype(v.stride) * 4, QImage::Format_RGB32);
+    if (!image.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(path), "PNG"))
+        throw Failure{"cannot write " + path};
+}
+
+std::vector<std::string> Words(const std::string& line, std::string* rest3) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; words.size() < 3 && in >> w;)
+        words.push_back(w);
+    if (rest3) {
+        std::string rest;
+        std::getline(in, rest);
+        *rest3 = rest.empty() ? rest : rest.substr(1);  // the one blank after the third word
+    }
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+class Runner {
+  public:
+    explicit Runner(std::string outDir) : outDir_(std::move(outDir)) {}
+
+    void Step(const std::string& line) {
+        std::string text;
+        const std::vector<std::string> w = Words(line, &text);
+        const std::string& verb = w[0];
+        if (verb == "answer") {
+            Need(w, 2, "answer BUTTON");
+            if (answer_)
+                throw Failure{"two answers for one step"};
+            answer_ = w[1];
+            return;
+        }
+        if (verb == "dump") {
+            Need(w, 3, "dump NAME FORM");
+            SaveSurface(FormNamed(w[2]), outDir_ + "/" + w[1] + ".png");
+            return;
+        }
+        // Every step has an answerer, so that a box nobody asked for closes and fails the run
+        // instead of waiting for a user.
+        BoxAnswerer boxes(answer_.value_or("OK"));
+        if (verb == "click") {
+            Need(w, 3, "click FORM CONTROL");
+            TControl& c = ControlNamed(FormNamed(w[1]), w[1], w[2]);
+            if (!c.Showing() || !c.Enabled())
+                throw Failure{w[2] + " of " + w[1] + " is hidden or disabled"};
+            c.Click();
+        } else if (verb == "menu") {
+            const std::vector<std::string> all = Words(line, nullptr);
+            if (all.size() < 3)
+                throw Failure{"usage: menu FORM ITEM..."};
+            TForm& form = FormNamed(all[1]);
+            for (std::size_t i = 2; i < all.size(); ++i) {
+                TMenuItem* item = form.FindMenuItem(all[i]);
+                if (!item)
+                    throw Failure{"no menu item " + all[i] + " in " + all[1]};
+                item->Click();
+            }
+        } else if (verb == "type") {
+            if (w.size() < 3)
+                throw Failure{"usage: type FORM CONTROL TEXT"};
+            auto* edit = dynamic_cast<TEdit*>(&ControlNamed(FormNamed(w[1]), w[1], w[2]));
+            if (!edit)
+                throw Failure{w[2] + " is not an edit field"};
+            edit->SetText(text);
+        } else {
+            throw Failure{"unknown step " + verb};
+        }
+        Application->ProcessMessages();
+        if (answer_ && !boxes.seen())
+            throw Failure{"no box to answer " + *answer_};
+        if (!answer_ && boxes.seen())
+            throw Failure{"a box nobody answered: " + boxes.box().text};
+        answer_.reset();
+    }
+
+  private:
+    static void Need(const std::vector<std::string>& w, std::size_t n, const char* usage) {
+        if (w.size() != n)
+            throw Failure{std::string("usage: ") + usage};
+    }
+
+    std::string outDir_;
+    std::optional<std::string> answer_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s STEPS OUTDIR\n", argv[0]);
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::ifstream steps(argv[1]);
+    if (!steps) {
+        std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
+        return 2;
+    }
+
+    Application->Initialize(argv[0]);
+    Application->SetTitle("Quorvel");
+    CreateQuorvelForms();
+    // What the loop does when it starts: the main form shows.
+    Form1->Show();
+    Application->ProcessMessages();
+
+    Runner runner(argv[2]);
+    int lineNumber = 0;
+    for (std::string line; std::getline(steps, line);) {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#')
+            continue;
+        try {
+            runner.Step(line);
+        } catch (const Failure& f) {
+            std::fprintf(stderr, "%s:%d: %s\n", argv[1], lineNumber, f.message.c_str());
+            Application->DestroyForms();
+            return 1;
+        }
+    }
+    // As the program ends: every window destroyed.
+    Application->DestroyForms();
+    return 0;
+}

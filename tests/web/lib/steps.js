@@ -1,0 +1,49 @@
+// The steps file that dump_surfaces carries out on the desktop, read the same way here.
+import { readFileSync } from 'node:fs';
+import { answerBox, controlNamed, messageBox, settle } from './harness.js';
+
+// [{ line, verb, words, text }]; `text` is what follows the third word (for `type`).
+export function readSteps(path) {
+  const steps = [];
+  readFileSync(path, 'utf8')
+    .split('\n')
+    .forEach((raw, i) => {
+      if (raw === '' || raw.startsWith('#')) return;
+      const words = raw.split(' ').filter((w) => w !== '');
+      const third = raw.match(/^\s*\S+\s+\S+\s+\S+ ?/);
+      steps.push({ line: i + 1, verb: words[0], words, text: third ? raw.slice(third[0].length) : '' });
+    });
+  return steps;
+}
+
+// Carries out one step that is not a dump on the page. `answer` is the pending answer for the
+// boxes of this step, or undefined when none may open.
+export async function runStep(page, step, answer) {
+  try {
+    await carryOut(page, step, answer);
+  } catch (e) {
+    e.message = `steps line ${step.line} (${step.words.join(' ')}): ${e.message}`;
+    throw e;
+  }
+}
+
+async function carryOut(page, step, answer) {
+  const [verb, form, ...rest] = step.words;
+  if (verb === 'click') {
+    // Another window may cover the control: focus first brings its window to the front, as
+    // tabbing to it would.
+    const control = controlNamed(page, form, rest[0]);
+    await control.focus();
+    await control.click();
+  } else if (verb === 'menu') {
+    for (const name of rest) await controlNamed(page, form, name).click();
+  } else if (verb === 'type') {
+    await controlNamed(page, form, rest[0]).fill(step.text);
+  } else {
+    throw new Error(`unknown step ${verb}`);
+  }
+  if (answer !== undefined) await answerBox(page, answer);
+  await settle(page);
+  const open = await messageBox(page).count();
+  if (open !== 0) throw new Error('a box is open that the steps do not answer');
+}
