@@ -138,6 +138,50 @@ describe('models window', () => {
     });
   });
 
+  test('the supply lesson enables its controls and its calculators answer', async () => {
+    const { page } = program;
+    await choose(page, 'Form2', 'N1', 'N21');
+    await click(page, 'Form2', 'Button22');
+    await click(page, 'Form2', 'Button13');
+    assert.deepEqual(await enabled(page, 'Form2', ['Button14', 'Button15', 'Button16', 'Button17',
+                                                   'Button18', 'Button19', 'Button20', 'Button21']),
+                     {Button14: true, Button15: true, Button16: false, Button17: false,
+                      Button18: true, Button19: true, Button20: true, Button21: true});
+    await controlNamed(page, 'Form2', 'Edit1').fill('20');
+    await click(page, 'Form2', 'Button20');
+    assert.equal(await caption(page, 'Form2', 'Panel2'), '30');
+    await controlNamed(page, 'Form2', 'Edit2').fill('35');
+    await click(page, 'Form2', 'Button21');
+    assert.equal(await caption(page, 'Form2', 'Panel8'), '22,5');
+    await controlNamed(page, 'Form2', 'Edit2').fill('');
+    await expectBox(page, () => controlNamed(page, 'Form2', 'Button21').click(), {
+      caption: 'Quorvel', text: '  Введите величину предложения!     ', buttons: ['OK'], press: 'OK',
+    });
+  });
+
+  test('the keyboard reaches the menu with Alt and moves along the tab order with Tab', async () => {
+    const { page } = program;
+    const models = formNamed(page, 'Form2');
+    await controlNamed(page, 'Form2', 'Button1').focus();
+    await page.keyboard.press('Alt');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.name), 'N1');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.name), 'N5');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.name), 'Button1');
+    // Tab goes on to the next focusable control that shows and wraps around within the window.
+    const seen = [];
+    for (let i = 0; i < 40; ++i) {
+      await page.keyboard.press('Tab');
+      const name = await page.evaluate(() => document.activeElement.dataset.name);
+      if (name === 'Button1')
+        break;
+      seen.push(name);
+    }
+    assert.ok(seen.length > 0 && seen.every((n) => n), seen.join(' '));
+    assert.equal(await models.locator(':focus').count(), 1);
+  });
+
   test('the equilibrium lesson names each outcome and refuses a second shift of a curve', async () => {
     const { page } = program;
     await choose(page, 'Form2', 'N1', 'N31');
