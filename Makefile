@@ -93,7 +93,8 @@ fuzz: deps
 	    -artifact_prefix=build/fuzz/ "$$work" $${FUZZ_CORPUS:-tests/fuzz/corpus}
 
 # Every bench/bench_* program (Qt's autogen folders beside them left out), then the launch time
-# and peak memory against a bare Qt window (LAUNCH_RUNS launches of each, default 20).
+# and peak memory against a bare Qt window and a small Qt program with text (LAUNCH_RUNS
+# launches of each, default 20).
 bench: build
 	@set -e; for b in $(BUILD)/bench/bench_*; do \
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b"; fi; \

@@ -1,12 +1,16 @@
 // Every click handler of the three windows, run through the control's Click() as a user's click
-// is, so that the surface repaint after the handler is part of the time. Each case starts from a
-// fresh set of forms brought into the state a user would have it in; whatever a case must undo
-// between clicks is undone outside the timed region.
+// is, with the repaint that follows it. Each case starts from a fresh set of forms brought into
+// the state a user would have it in; whatever a case must undo between clicks is undone outside
+// the timed region.
 //
-// The time column is Click() alone. The counter qt_paint_us is the event round that follows it
-// (Qt painting the changed widgets and the surface into the window's backing store), also per
-// click, measured outside the timed region. Cases that open a message box include the box: it is
-// built, shown, painted once, and then answered at once.
+// The time column is a click as the user waits for it: Click() (the handler and the layer's
+// drawing into the surface) plus the event round that follows (Qt painting the changed widgets
+// and the surface into the window's backing store). The counters click_us and paint_us are the
+// two parts, per click. Cases that open a message box include the box: it is built, shown,
+// painted once, and then answered at once.
+//
+// Under callgrind started with --collect-atstart=no only the timed regions are profiled:
+//   valgrind --tool=callgrind --collect-atstart=no bench_handlers --benchmark_filter=CASE
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,6 +24,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QUORVEL_TOGGLE_PROFILE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define QUORVEL_TOGGLE_PROFILE()
+#endif
 
 #include "app/Unit2.h"
 #include "app/Unit3.h"
@@ -122,6 +133,15 @@ class BoxPresser : public QObject {
 
 BoxPresser* presser = nullptr;
 
+// The offscreen platform says so each time a window asks to be raised or resized; thousands of
+// clicks would bury the figures under that line.
+QtMessageHandler previousHandler = nullptr;
+void DropPlatformWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QLatin1String("This plugin does not support ")))
+        return;
+    previousHandler(type, context, text);
+}
+
 // A click the layer ignores (hidden or disabled control) would time nothing; such a case is
 // reported as an error rather than as a fast handler.
 bool clickIgnored = false;
@@ -140,6 +160,7 @@ struct Case {
     std::function<void()> click;
     std::function<void()> reset = {};  // after each click, outside the timed region; may be empty
     const char* press = nullptr;       // the button that answers the box the click opens
+    int iterations = 300;
 };
 
 void Fresh() {
@@ -161,12 +182,22 @@ void RunCase(benchmark::State& state, const Case& c) {
                                          : "the set-up opened a message box");
         return;
     }
-    double paintSeconds = 0;
+    double clickSeconds = 0, paintSeconds = 0;
     for (auto _ : state) {
         if (c.press)
             presser->Arm(QString::fromLatin1(c.press));
+        QUORVEL_TOGGLE_PROFILE();
+        const auto clickStart = Clock::now();
         c.click();
-        state.PauseTiming();
+        const auto clickEnd = Clock::now();
+        QApplication::processEvents();
+        const auto paintEnd = Clock::now();
+        QUORVEL_TOGGLE_PROFILE();
+        const double click = std::chrono::duration<double>(clickEnd - clickStart).count();
+        const double paint = std::chrono::duration<double>(paintEnd - clickEnd).count();
+        clickSeconds += click;
+        paintSeconds += paint;
+        state.SetIterationTime(click + paint);
         const char* error = nullptr;
         if (clickIgnored)
             error = "the click was ignored (control hidden or disabled)";
@@ -177,19 +208,16 @@ void RunCase(benchmark::State& state, const Case& c) {
         presser->Disarm();
         if (error) {
             state.SkipWithError(error);
-            state.ResumeTiming();
             break;
         }
-        const auto start = Clock::now();
-        QApplication::processEvents();
-        paintSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         if (c.reset) {
             c.reset();
             Settle();
         }
-        state.ResumeTiming();
     }
-    state.counters["qt_paint_us"] =
+    state.counters["click_us"] =
+        benchmark::Counter(clickSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["paint_us"] =
         benchmark::Counter(paintSeconds * 1e6, benchmark::Counter::kAvgIterations);
 }
 
@@ -275,6 +303,9 @@ std::vector<Case> Cases() {
     add({"Form1.N1Click/models_replace_tasks", fromTasks, modelsMenu, fromTasks});
     add({"Form1.Button3Click/tasks_replace_models", fromModels, tasks, fromModels});
     add({"Form1.N2Click/tasks_replace_models", fromModels, tasksMenu, fromModels});
+    // A window's first showing after launch, with a new set of forms between clicks.
+    add({"Form1.Button2Click/models_first_showing", nullptr, models, Fresh, nullptr, 40});
+    add({"Form1.Button3Click/tasks_first_showing", nullptr, tasks, Fresh, nullptr, 40});
     add({"Form1.Button4Click/help_hint_box", nullptr, [] { Press(Form1->Button4); }, nullptr,
          "OK"});
     add({"Form1.N3Click/help_hint_box", nullptr, [] { Press(Form1->N3); }, nullptr, "OK"});
@@ -479,15 +510,17 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application->Initialize("bench_handlers");
     Application->SetTitle("Quorvel");
+    previousHandler = qInstallMessageHandler(DropPlatformWarnings);
     presser = new BoxPresser;
 
     static const std::vector<Case> cases = Cases();
     for (const Case& c : cases) {
         auto* b = benchmark::RegisterBenchmark(c.name.c_str(), RunCase, c);
         b->Unit(benchmark::kMicrosecond);
-        // A fixed count: Qt's painting after each click, outside the timed region, can cost a
-        // hundred times the click itself, and an adaptive count would run such cases for minutes.
-        b->Iterations(300);
+        // Timed by hand: the resetting between clicks, often dearer than the click, stays out.
+        b->UseManualTime();
+        // A fixed count: with the untimed resetting an adaptive count would run for minutes.
+        b->Iterations(c.iterations);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,10 +1,12 @@
 // Where the launch time and memory go: the program's start-up done step by step, as
 // RunQuorvel() does it, with the time and resident memory after each step, up to the main window
 // being exposed on the X display. For finding what to speed up; launch_timer gives the figures
-// that count. Run under X (launch.sh's display, or any other); with the argument "bare", the same
-// steps for the bare window of bare_window.cpp.
+// that count. Run under X (launch.sh's display, or any other); with the argument "bare" or
+// "text", the same steps for the window of bare_window.cpp or text_window.cpp.
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -72,6 +74,22 @@ int Bare(int argc, char** argv) {
     return 0;
 }
 
+int Text(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Step("QApplication");
+    QWidget window;
+    window.resize(788, 577);
+    QLabel label(QStringLiteral("Спрос и предложение: модели и задания"), &window);
+    label.move(24, 24);
+    QPushButton button(QStringLiteral("Выход"), &window);
+    button.move(24, 64);
+    Step("QWidget, QLabel, QPushButton");
+    window.show();
+    Step("shown");
+    WaitExposed();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +97,8 @@ int main(int argc, char** argv) {
     Step("entering main");
     if (argc > 1 && std::string(argv[1]) == "bare")
         return Bare(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "text")
+        return Text(argc, argv);
     Application->Initialize("quorvel");
     Step("Application->Initialize");
     Application->SetTitle("Quorvel");
@@ -90,8 +110,9 @@ int main(int argc, char** argv) {
     Application->CreateForm(Form3);
     Step("CreateForm(Form3)");
     Form1->SetVisible(true);
+    Step("Form1->SetVisible(true)");
     Application->ProcessPaint();
-    Step("Form1 shown (Run's first step)");
+    Step("ProcessPaint (Run's first step)");
     WaitExposed();
     Application->DestroyForms();
     return 0;

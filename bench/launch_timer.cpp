@@ -1,5 +1,6 @@
 // Launch time and peak memory of window programs on the current X display, each program started
-// RUNS times in turn (A, B, A, B, ...) after one unmeasured warm-up launch of each.
+// RUNS times in turn after one unmeasured warm-up launch of each. Each round starts with the next
+// program (A B C, B C A, C A B, ...), so none always follows the same one.
 //
 //   launch_timer [--runs N] [--idle MS] PROGRAM...
 //
@@ -12,8 +13,8 @@
 // SIGTERM.
 //
 // Prints one line per program (median, minimum and maximum launch time; median peak memory;
-// window size) and, for two programs, the ratio of the first's median time to the second's and
-// the difference of their median peak memories.
+// window size) and, for each program after the first, the ratio of the first's median time to
+// its median time and the difference of their median peak memories.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <signal.h>
@@ -166,6 +167,10 @@ bool Measure(const std::string& path, int idleMs, Launch& out) {
     return out.peakKb > 0;
 }
 
+std::string Name(const Program& p) {
+    return p.path.substr(p.path.find_last_of('/') + 1);
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
@@ -205,7 +210,8 @@ int main(int argc, char** argv) {
             return 1;
     }
     for (int r = 0; r < runs; ++r) {
-        for (Program& p : programs) {
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            Program& p = programs[(r + k) % programs.size()];
             Launch l;
             if (!Measure(p.path, idleMs, l))
                 return 1;
@@ -213,7 +219,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("%d launches each, alternating, after one warm-up each\n", runs);
+    std::printf("%d launches each, interleaved, after one warm-up each\n", runs);
     std::printf("%-40s %10s %10s %10s %12s %10s\n", "program", "median ms", "min ms", "max ms",
                 "peak RSS MB", "window");
     std::vector<double> medianMs, medianMb;
@@ -225,18 +231,17 @@ int main(int argc, char** argv) {
         }
         medianMs.push_back(Median(ms));
         medianMb.push_back(Median(mb));
-        const std::string name = p.path.substr(p.path.find_last_of('/') + 1);
+        const std::string name = Name(p);
         const std::string size = std::to_string(p.launches.back().width) + "x" +
                                  std::to_string(p.launches.back().height);
         std::printf("%-40s %10.1f %10.1f %10.1f %12.1f %10s\n", name.c_str(), medianMs.back(),
                     *std::min_element(ms.begin(), ms.end()),
                     *std::max_element(ms.begin(), ms.end()), medianMb.back(), size.c_str());
     }
-    if (programs.size() == 2) {
-        std::printf("time ratio (first / second): %.3f\n", medianMs[0] / medianMs[1]);
-        std::printf("peak memory difference (first - second): %+.1f MB\n",
-                    medianMb[0] - medianMb[1]);
-    }
+    for (std::size_t i = 1; i < programs.size(); ++i)
+        std::printf("%s against %s: time ratio %.3f, peak memory %+.1f MB\n",
+                    Name(programs[0]).c_str(), Name(programs[i]).c_str(), medianMs[0] / medianMs[i],
+                    medianMb[0] - medianMb[i]);
     XCloseDisplay(display);
     return 0;
 }
