@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace pixels {
 namespace {
@@ -203,9 +204,14 @@ void Fill(PixelView image, int x1, int y1, int x2, int y2, Pixel color) {
 
     const Pixel c = Opaque(color);
     const std::ptrdiff_t stride = image.stride;
-    Pixel* row = image.bits + top * stride;
-    for (int y = top; y < bottom; ++y, row += stride)
-        std::fill(row + left, row + right, c);
+    Pixel* const first = image.bits + top * stride + left;
+    const std::size_t count = std::size_t(right - left);
+    // One row by hand, the others copied from it: the C library's copy is vectorised where a
+    // loop of word stores is not at the build's optimisation level.
+    std::fill(first, first + count, c);
+    Pixel* row = first + stride;
+    for (int y = top + 1; y < bottom; ++y, row += stride)
+        std::memcpy(row, first, count * sizeof(Pixel));
 }
 
 }  // namespace pixels

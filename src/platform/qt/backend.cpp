@@ -95,10 +95,13 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 // glibc raises its threshold for mapped blocks to the size of each large one freed; the megabytes
 // a long pasted text takes (its layout above all) would then stay in the heap once the text is
-// gone. A fixed threshold gives such blocks back to the system.
+// gone. A fixed threshold gives such blocks back to the system. Fixing it also fixes the trim
+// threshold at 128 KB, which would shrink the heap and fault it back in on nearly every paint: the
+// trim threshold is set apart, high enough for a paint's own scratch memory.
 void GiveLargeBlocksBack() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 #endif
 }
 
