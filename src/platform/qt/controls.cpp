@@ -52,19 +52,26 @@ class FaceWidget : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        FormSurface face;
-        face.Resize(width(), height(), 0xFF000000u);
-        if (control_.Kind() == ControlKind::Panel)
-            PaintPanel(face.View(), control_);
-        else
-            PaintGroupBox(face.View(), control_);
+        // A face changes only with its caption and size; the window repaints it far more often,
+        // over every drawing on the surface below.
+        if (face_.Width() != width() || face_.Height() != height() ||
+            drawnCaption_ != control_.Caption()) {
+            face_.Resize(width(), height(), 0xFF000000u);
+            if (control_.Kind() == ControlKind::Panel)
+                PaintPanel(face_.View(), control_);
+            else
+                PaintGroupBox(face_.View(), control_);
+            drawnCaption_ = control_.Caption();
+        }
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        DrawCorePixels(p, *this, ImageOver(face.View()), rect());
+        DrawCorePixels(p, *this, ImageOver(face_.View()), rect());
     }
 
   private:
     TControl& control_;
+    FormSurface face_;
+    String drawnCaption_;
 };
 
 namespace {
