@@ -1,0 +1,108 @@
+// What the page does in place of the classic desktop: the viewport stands for the screen, the
+// browser's language for the user's locale, and the page is an installable app.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import {
+  button,
+  controlNamed,
+  launchBrowser,
+  readSurface,
+  settle,
+  startProgram,
+  windowCaptioned,
+} from './lib/harness.js';
+import { decodePng } from './lib/png.js';
+
+async function demandCalculator(page) {
+  await button(windowCaptioned(page, 'Quorvel'), 'Модели').click();
+  await controlNamed(page, 'Form2', 'N1').click();
+  await controlNamed(page, 'Form2', 'I1').click();
+  await controlNamed(page, 'Form2', 'Button11').click();
+  await controlNamed(page, 'Form2', 'Button4').click();
+  await settle(page);
+}
+
+test('a change of the browser\'s language changes the decimal separator', async () => {
+  const program = await startProgram();
+  try {
+    const { page } = program;
+    await demandCalculator(page);
+    await page.evaluate(() => {
+      Object.defineProperty(navigator, 'language', { get: () => 'en-US', configurable: true });
+      window.dispatchEvent(new Event('languagechange'));
+    });
+    await controlNamed(page, 'Form2', 'Edit2').fill('85');
+    await controlNamed(page, 'Form2', 'Button12').click();
+    await settle(page);
+    assert.equal(await controlNamed(page, 'Form2', 'Panel8').getAttribute('aria-label'), '12.5');
+  } finally {
+    await program.close();
+  }
+});
+
+test('a viewport smaller than a window scrolls, and every control stays reachable', async () => {
+  const browser = await launchBrowser({ viewport: { width: 500, height: 360 } });
+  const program = await startProgram({ browser });
+  try {
+    const { page } = program;
+    const size = await page.evaluate(() => [document.scrollingElement.scrollWidth,
+                                            document.scrollingElement.scrollHeight]);
+    assert.ok(size[0] > 500 && size[1] > 360, String(size));
+    // The main window's last button lies below the fold; a click scrolls to it and works.
+    await button(windowCaptioned(page, 'Quorvel'), 'Справка').click();
+    await page.getByRole('alertdialog').waitFor({ state: 'visible' });
+    const box = await page.getByRole('alertdialog').boundingBox();
+    assert.ok(box.width <= 500 && box.height <= 360, JSON.stringify(box));
+  } finally {
+    await program.close();
+  }
+});
+
+test('at a device pixel ratio of 2 each surface pixel is a crisp 2 x 2 block', async () => {
+  const browser = await launchBrowser({ deviceScaleFactor: 2 });
+  const program = await startProgram({ browser });
+  try {
+    const { page } = program;
+    await demandCalculator(page);
+    const surface = await readSurface(page, 'Form2');
+    const canvas = page.locator('[data-form="Form2"] canvas.surface');
+    // Only the chart's part of the canvas: the controls above it would hide the surface.
+    const clip = { x: 460, y: 240, width: 120, height: 120 };
+    const at = await canvas.boundingBox();
+    const shot = decodePng(await page.screenshot({
+      clip: { x: at.x + clip.x, y: at.y + clip.y, width: clip.width, height: clip.height },
+    }));
+    assert.equal(shot.width, 2 * clip.width);
+    let differing = 0;
+    for (let y = 0; y < shot.height; ++y)
+      for (let x = 0; x < shot.width; ++x) {
+        const s = 4 * ((clip.y + (y >> 1)) * surface.width + clip.x + (x >> 1));
+        const o = 4 * (y * shot.width + x);
+        for (let c = 0; c < 3; ++c)
+          differing += shot.rgba[o + c] !== surface.rgba[s + c] ? 1 : 0;
+      }
+    assert.equal(differing, 0);
+  } finally {
+    await program.close();
+  }
+});
+
+test('the manifest makes the page installable with the program\'s icon', async () => {
+  const program = await startProgram();
+  try {
+    const { page, server } = program;
+    const href = await page.locator('link[rel=manifest]').getAttribute('href');
+    const manifest = await (await fetch(new URL(href, server.url))).json();
+    assert.equal(manifest.name, 'Quorvel');
+    assert.equal(manifest.display, 'standalone');
+    assert.ok(manifest.icons.length >= 1);
+    for (const icon of manifest.icons) {
+      const r = await fetch(new URL(icon.src, server.url));
+      assert.equal(r.status, 200, icon.src);
+      assert.equal(r.headers.get('content-type').split(';')[0], icon.type);
+    }
+    assert.ok(manifest.icons.some((i) => i.type === 'image/png' && parseInt(i.sizes) >= 144));
+  } finally {
+    await program.close();
+  }
+});
