@@ -54,6 +54,12 @@ no_display --version >/dev/full 2>/dev/null || rc=$?
 # Unknown options, a lone dash and a file name are ignored: the main window opens and the
 # close box ends the program as usual.
 e2e_start_program --unknown -h - -- Quorvel.hlp
+# The desktop finds the program's entry by the window: on X11 its class is the entry's
+# StartupWMClass (the Wayland app id is tested in process: Qt 6.4 puts it on no X11 window).
+ENTRY=$E2E_HERE/../../packaging/org.quorvel.quorvel.desktop
+WM_CLASS_WANTED=$(sed -n 's/^StartupWMClass=//p' "$ENTRY")
+[[ $(xprop -id "$MAIN_WID" WM_CLASS) == *"\"$WM_CLASS_WANTED\""* ]] ||
+    e2e_fail "WM_CLASS is not $WM_CLASS_WANTED: $(xprop -id "$MAIN_WID" WM_CLASS)"
 xdotool windowactivate --sync "$MAIN_WID"
 e2e_key alt+F4
 e2e_wait_exit 10 || e2e_fail "the program did not end on closing its main window"
