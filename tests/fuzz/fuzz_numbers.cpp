@@ -108,8 +108,18 @@ void CheckReading(const std::string& text) {
     try {
         value = StrToFloat(text);
     } catch (const EConvertError& e) {
-        const std::string message = "'" + text + "' is not a valid floating point value";
-        if (std::strcmp(e.what(), message.c_str()) != 0) {
+        // The entry quoted whole up to kQuotedChars characters (UTF-8 lead bytes), past that
+        // its first kQuotedChars and an ellipsis; compared whole, NULs included.
+        std::size_t cut = text.size(), chars = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > kQuotedChars) {
+                cut = i;
+                break;
+            }
+        }
+        const std::string quoted = cut == text.size() ? text : text.substr(0, cut) + "\xE2\x80\xA6";
+        const std::string message = "'" + quoted + "' is not a valid floating point value";
+        if (e.Message() != message) {
             Fail("wrong conversion message", text);
         }
         if (ref.valid) {
