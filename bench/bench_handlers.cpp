@@ -35,6 +35,7 @@
 #include "app/Unit2.h"
 #include "app/Unit3.h"
 #include "app/UnitQuorvel.h"
+#include "bench_start.h"
 #include "platform/application.h"
 
 namespace {
@@ -503,13 +504,8 @@ std::vector<Case> Cases() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!StartBenchmarks(argc, argv, "bench_handlers"))
         return 1;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application->Initialize("bench_handlers");
-    Application->SetTitle("Quorvel");
     previousHandler = qInstallMessageHandler(DropPlatformWarnings);
     presser = new BoxPresser;
 

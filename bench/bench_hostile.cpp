@@ -12,6 +12,7 @@
 
 #include "app/Unit2.h"
 #include "app/UnitQuorvel.h"
+#include "bench_start.h"
 #include "platform/application.h"
 #include "platform/help.h"
 #include "platform/numbers.h"
@@ -112,13 +113,8 @@ BENCHMARK(BM_HelpViewerShowsAMegabyteLine)->Unit(benchmark::kMillisecond)->Itera
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!StartBenchmarks(argc, argv, "bench_hostile"))
         return 1;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application->Initialize("bench_hostile");
-    Application->SetTitle("Quorvel");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <string>
 
+#include "bench_start.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 
@@ -68,13 +69,8 @@ void Box(benchmark::State& state, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!StartBenchmarks(argc, argv, "bench_message_box"))
         return 1;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application->Initialize("bench_message_box");
-    Application->SetTitle("Quorvel");
     answerer = new Answerer;
     const std::pair<const char*, std::string> cases[] = {
         {"confirmation", "Вы действительно хотите закончить работу?"},

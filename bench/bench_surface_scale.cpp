@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "bench_start.h"
 #include "platform/application.h"
 #include "platform/qt/qtbackend.h"
 
@@ -37,15 +38,11 @@ void Repaint(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // QT_SCALE_FACTOR as the caller sets it: 1.5 unless given.
     if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
         qputenv("QT_SCALE_FACTOR", "1.5");
-    Application->Initialize("bench_surface_scale");
+    if (!StartBenchmarks(argc, argv, "bench_surface_scale"))
+        return 1;
     widget = new QWidget;
     widget->resize(806, 558);
     widget->show();

@@ -25,6 +25,7 @@
 #include "platform/help.h"
 #include "platform/numbers.h"
 #include "platform/qt/formwindow.h"
+#include "support/memory.h"
 #include "support/modal.h"
 
 namespace {
@@ -43,17 +44,6 @@ std::string Repeated(const std::string& piece, std::size_t times) {
 
 std::string NotValid(const std::string& quoted) {
     return "'" + quoted + "' is not a valid floating point value.";
-}
-
-// Resident memory of this process in MB.
-double ResidentMb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 QLineEdit* LineEditOf(TEdit& field) {

@@ -38,6 +38,7 @@
 #include "app/UnitQuorvel.h"
 #include "platform/application.h"
 #include "platform/numbers.h"
+#include "support/memory.h"
 #include "support/modal.h"
 
 namespace {
@@ -195,17 +196,6 @@ std::string QuotedEntry(const std::string& text) {
         out += text[i] == '\0' ? std::string("\xE2\x90\x80") : std::string(1, text[i]);
     }
     return out;
-}
-
-// This process's resident memory in MB, for the report.
-double ResidentMb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Shown in the failure report: texts can be long and hold tabs and CRs.

@@ -1,0 +1,17 @@
+// This process's memory, for tests and reports that watch it.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+
+// Resident memory in MB (/proc/self/statm); 0 where it cannot be read.
+inline double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
