@@ -191,11 +191,17 @@ void TForm::Realize() {
     window_->FinishLayout(TabOrder());
 }
 
+bool TForm::AllocateSurface() {
+    if (surfaceReady_)
+        return false;
+    surfaceReady_ = true;
+    const TPoint size = DesignClientSize();
+    surface_.Resize(size.X, size.Y, ToPixel(props_.Color));
+    return true;
+}
+
 FormSurface& TForm::Surface() {
-    if (!surfaceReady_) {
-        surfaceReady_ = true;
-        const TPoint size = DesignClientSize();
-        surface_.Resize(size.X, size.Y, ToPixel(props_.Color));
+    if (AllocateSurface()) {
         // What a drawing lands on is the form as it would show: its painted controls included.
         InvalidateAll();
         Flush();
@@ -244,11 +250,9 @@ void TForm::SetVisible(bool value) {
         Realize();
         shownOnce_ = true;
         window_->Show();
-        // Showing a hidden form erases and paints all of it, once.
-        if (!surfaceReady_) {
-            surfaceReady_ = true;
-            surface_.Resize(DesignClientSize().X, DesignClientSize().Y, ToPixel(props_.Color));
-        }
+        // Showing a hidden form erases and paints all of it, once: the repaint after the
+        // handler does, on a surface made now if none was.
+        AllocateSurface();
         InvalidateAll();
     } else {
         window_->Hide();

@@ -152,6 +152,8 @@ class TForm : public TObject {
     std::vector<std::unique_ptr<TMenuItem>> menuItems_;
     std::unique_ptr<TCanvas> canvas_;
     TRect SurfaceBounds() const;
+    // Makes the surface at its design size, in the form's colour; false when it was there.
+    bool AllocateSurface();
     FormSurface surface_;
     bool surfaceReady_ = false;
     Region invalid_;

@@ -21,10 +21,8 @@
 
 namespace {
 
-const char* const kViewerCaption = "Справка";
-
 void Report(const String& text) {
-    ShowBox(kViewerCaption, text, mtWarning, mbOK);
+    ShowBox(kHelpCaption, text, mtWarning, mbOK);
 }
 
 // "@topic N Title": the number and the title, or false for any other line.

@@ -10,6 +10,8 @@
 class TForm;
 
 constexpr unsigned HELP_CONTEXT = 1;
+// The help viewer's caption for a topic without a title, and its reports' caption.
+inline constexpr char kHelpCaption[] = "Справка";
 
 // Asks the help viewer to show `file`'s topic `context`, owned by `owner`. The file is looked
 // for next to the executable, then in ../share/quorvel beside the executable's folder (never in

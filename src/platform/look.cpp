@@ -49,3 +49,10 @@ void PaintGroupBox(PixelView v, const TControl& box) {
     pixels::Fill(v, 8, 0, 8 + tw, glyphs::LineHeight(face), back);
     glyphs::Draw(v, {0, 0, w, h}, 8, 0, face, text, ToPixel(box.Font().Color));
 }
+
+void PaintFace(PixelView view, const TControl& control) {
+    if (control.Kind() == ControlKind::Panel)
+        PaintPanel(view, control);
+    else
+        PaintGroupBox(view, control);
+}

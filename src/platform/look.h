@@ -11,3 +11,5 @@ void PaintPanel(PixelView view, const TControl& panel);
 // A group box: its colour over the whole rectangle, an etched frame from half a line down, the
 // caption at x = 8 on the frame's top edge.
 void PaintGroupBox(PixelView view, const TControl& box);
+// The face of a panel or group box, whichever `control` is.
+void PaintFace(PixelView view, const TControl& control);

@@ -214,10 +214,6 @@ void Fill(PixelView image, int x1, int y1, int x2, int y2, Pixel color) {
         std::memcpy(row, first, count * sizeof(Pixel));
 }
 
-}  // namespace pixels
-
-namespace pixels {
-
 void Stretch(PixelView image, const TRect& box, const TRect& clip, const Pixel* source, int w,
              int h) {
     if (!Writable(image) || !source || w <= 0 || h <= 0 || box.Empty())

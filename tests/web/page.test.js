@@ -11,22 +11,14 @@ import {
   startProgram,
   windowCaptioned,
 } from './lib/harness.js';
+import { demandLineFromStart } from './lib/lesson.js';
 import { decodePng } from './lib/png.js';
-
-async function demandCalculator(page) {
-  await button(windowCaptioned(page, 'Quorvel'), 'Модели').click();
-  await controlNamed(page, 'Form2', 'N1').click();
-  await controlNamed(page, 'Form2', 'I1').click();
-  await controlNamed(page, 'Form2', 'Button11').click();
-  await controlNamed(page, 'Form2', 'Button4').click();
-  await settle(page);
-}
 
 test('a change of the browser\'s language changes the decimal separator', async () => {
   const program = await startProgram();
   try {
     const { page } = program;
-    await demandCalculator(page);
+    await demandLineFromStart(page);
     await page.evaluate(() => {
       Object.defineProperty(navigator, 'language', { get: () => 'en-US', configurable: true });
       window.dispatchEvent(new Event('languagechange'));
@@ -63,7 +55,7 @@ test('at a device pixel ratio of 2 each surface pixel is a crisp 2 x 2 block', a
   const program = await startProgram({ browser });
   try {
     const { page } = program;
-    await demandCalculator(page);
+    await demandLineFromStart(page);
     const surface = await readSurface(page, 'Form2');
     const canvas = page.locator('[data-form="Form2"] canvas.surface');
     // Only the chart's part of the canvas: the controls above it would hide the surface.

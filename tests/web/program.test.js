@@ -17,6 +17,7 @@ import {
   waitReady,
   windowCaptioned,
 } from './lib/harness.js';
+import { choose, click, demandLineFromStart, openDemandLine } from './lib/lesson.js';
 
 // Opens a box by `open`, checks what it says and answers it.
 async function expectBox(page, open, { caption, text, icon, buttons, press }) {
@@ -35,15 +36,6 @@ const enabled = async (page, form, names) => {
   const out = {};
   for (const name of names) out[name] = await controlNamed(page, form, name).isEnabled();
   return out;
-};
-const click = async (page, form, name) => {
-  await controlNamed(page, form, name).click();
-  await settle(page);
-};
-const choose = async (page, form, menu, item) => {
-  await controlNamed(page, form, menu).click();
-  await controlNamed(page, form, item).click();
-  await settle(page);
 };
 const caption = (page, form, name) => controlNamed(page, form, name).getAttribute('aria-label');
 
@@ -113,9 +105,7 @@ describe('models window', () => {
 
   test('the calculators read and write the Russian page\'s comma, and refuse a point', async () => {
     const { page } = program;
-    await choose(page, 'Form2', 'N1', 'I1');
-    await click(page, 'Form2', 'Button11');
-    await click(page, 'Form2', 'Button4');
+    await openDemandLine(page);
     const edit = controlNamed(page, 'Form2', 'Edit1');
     await edit.fill('12,5');
     await click(page, 'Form2', 'Button3');
@@ -252,10 +242,7 @@ describe('an English page', () => {
     const program = await startProgram({ browser });
     try {
       const { page } = program;
-      await button(windowCaptioned(page, 'Quorvel'), 'Модели').click();
-      await choose(page, 'Form2', 'N1', 'I1');
-      await click(page, 'Form2', 'Button11');
-      await click(page, 'Form2', 'Button4');
+      await demandLineFromStart(page);
       await controlNamed(page, 'Form2', 'Edit2').fill('85');
       await click(page, 'Form2', 'Button12');
       assert.equal(await caption(page, 'Form2', 'Panel8'), '12.5');

@@ -57,10 +57,7 @@ class FaceWidget : public QWidget {
         if (face_.Width() != width() || face_.Height() != height() ||
             drawnCaption_ != control_.Caption()) {
             face_.Resize(width(), height(), 0xFF000000u);
-            if (control_.Kind() == ControlKind::Panel)
-                PaintPanel(face_.View(), control_);
-            else
-                PaintGroupBox(face_.View(), control_);
+            PaintFace(face_.View(), control_);
             drawnCaption_ = control_.Caption();
         }
         QPainter p(this);

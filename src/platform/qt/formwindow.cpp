@@ -165,9 +165,6 @@ void QtWindow::FinishLayout(const std::vector<TControl*>& order) {
     for (TControl* c : form.AllControls())
         if (!c->Windowed())
             WidgetOf(*c)->lower();
-    const TPoint size = form.DesignClientSize();
-    const int bw = form.Props().BorderWidth;
-    client->setGeometry(bw, bw, size.X, size.Y);
 }
 
 void QtWindow::Show() {

@@ -21,8 +21,6 @@ namespace qtbackend {
 
 namespace {
 
-const char* const kViewerCaption = "Справка";
-
 class HelpViewer : public QWidget {
   public:
     // A dialog to the window system, not a plain window: only then does it say which window it
@@ -44,7 +42,7 @@ class HelpViewer : public QWidget {
         text_ = new QPlainTextEdit(this);
         text_->setObjectName("HelpText");
         text_->setReadOnly(true);
-        text_->setAccessibleName(QString::fromUtf8(kViewerCaption));
+        text_->setAccessibleName(QString::fromUtf8(kHelpCaption));
         layout->addWidget(text_, 1);
         auto* row = new QHBoxLayout;
         row->addStretch(1);
@@ -58,7 +56,7 @@ class HelpViewer : public QWidget {
 
     void ShowTopic(const HelpTopic& topic) {
         const QString title = ToQString(topic.title);
-        setWindowTitle(title.isEmpty() ? QString::fromUtf8(kViewerCaption) : title);
+        setWindowTitle(title.isEmpty() ? QString::fromUtf8(kHelpCaption) : title);
         setAccessibleName(windowTitle());
         title_->setText(title);
         title_->setVisible(!title.isEmpty());

@@ -173,7 +173,7 @@ class WebWindow : public backend::Window {
     int id_;
 };
 
-int IdOf(const TControl* c);
+int IdOf(TControl* c);
 
 void WebWindow::FinishLayout(const std::vector<TControl*>& tabOrder) {
     AddMenuItems(form_.Menu()->Items(), 0);
@@ -206,7 +206,7 @@ class WebControl : public backend::ControlView {
 
     void Place(const TRect& r) override {
         page_place(id_, r.Left, r.Top, r.Width(), r.Height());
-        PaintFace();
+        ShowFace();
     }
     void ApplyVisible() override { page_set_visible(id_, control_.Visible()); }
     void ApplyEnabled() override {
@@ -214,30 +214,27 @@ class WebControl : public backend::ControlView {
     }
     void ApplyCaption() override {
         page_set_caption(id_, TEXT(control_.Caption()));
-        PaintFace();
+        ShowFace();
     }
 
   private:
     // Panels and group boxes show the core's drawing of them, as on the desktop.
-    void PaintFace() {
+    void ShowFace() {
         if (control_.Kind() != ControlKind::Panel && control_.Kind() != ControlKind::GroupBox)
             return;
         if (control_.Width() <= 0 || control_.Height() <= 0)
             return;
         FormSurface face;
         face.Resize(control_.Width(), control_.Height(), 0xFF000000u);
-        if (control_.Kind() == ControlKind::Panel)
-            PaintPanel(face.View(), control_);
-        else
-            PaintGroupBox(face.View(), control_);
+        PaintFace(face.View(), control_);
         page_set_face(id_, face.View().bits, face.Width(), face.Height());
     }
     TControl& control_;
     int id_;
 };
 
-int IdOf(const TControl* c) {
-    return c ? static_cast<const WebControl&>(const_cast<TControl*>(c)->View()).Id() : 0;
+int IdOf(TControl* c) {
+    return c ? static_cast<WebControl&>(c->View()).Id() : 0;
 }
 
 class WebBackend : public backend::Backend {

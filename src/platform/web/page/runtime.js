@@ -461,12 +461,10 @@ var Module = (function () {
         viewer.id = 'help-viewer';
         viewer.className = 'box help';
         viewer.setAttribute('role', 'dialog');
-        viewer.innerHTML = '<div class="titlebar"><span class="caption"></span>' +
-          '<button class="close" tabindex="-1" aria-label="Закрыть">×</button></div>' +
-          '<div class="body"><h2></h2><pre tabindex="0"></pre></div>' +
-          '<div class="buttons"><button type="button" class="shut">Закрыть</button></div>';
         const hide = () => { viewer.hidden = true; };
-        viewer.querySelector('.close').addEventListener('click', hide);
+        viewer.append(titleBar('', hide));
+        viewer.insertAdjacentHTML('beforeend', '<div class="body"><h2></h2><pre tabindex="0"></pre></div>' +
+          '<div class="buttons"><button type="button" class="shut">Закрыть</button></div>');
         viewer.querySelector('.shut').addEventListener('click', hide);
         viewer.addEventListener('keydown', (e) => {
           if (e.key === 'Escape') {
