@@ -540,7 +540,6 @@ class Soak {
         expectUnchanged_ = false;
         formsExpected_ = false;
         afterChecks_.clear();
-        const int boxesBefore = boxes_.count();
 
         std::function<void()> event = Choose();
         log_.Begin(index, description_);
@@ -555,7 +554,7 @@ class Soak {
             Problem("an exception escaped");
         }
 
-        CheckBoxes(boxesBefore);
+        CheckBoxes(boxes_.Take());
         if (compare) {
             Take(after_);
             const Snapshot& before = before_;
@@ -1024,14 +1023,13 @@ class Soak {
 
     // ---- Checks after every event ----
 
-    void CheckBoxes(int boxesBefore) {
-        const std::vector<SeenBox>& all = boxes_.all();
-        const int appeared = boxes_.count() - boxesBefore;
+    void CheckBoxes(const std::vector<SeenBox>& all) {
+        const int appeared = int(all.size());
         const int expected = expectedBox_ ? 1 : 0;
         if (appeared != expected) {
             std::string seen;
-            for (int i = boxesBefore; i < boxes_.count(); ++i)
-                seen += " " + Quoted(all[i].caption) + ": " + Quoted(all[i].text) + ";";
+            for (const SeenBox& b : all)
+                seen += " " + Quoted(b.caption) + ": " + Quoted(b.text) + ";";
             Problem(
                 std::to_string(appeared) + " boxes appeared, expected " + std::to_string(expected) +
                 (expectedBox_ ? " (" + Quoted(expectedBox_->text) + ")" : "") + "; seen:" + seen);
@@ -1326,6 +1324,7 @@ TEST_F(SoakRun, InvariantsHoldAfterEveryRandomEvent) {
     log.WatchForHangs();
     Soak soak(seed, log);
     const double startMb = ResidentMb();
+    const double startHeapMb = HeapInUseMb();
     for (std::uint64_t i = 0; i < events; ++i) {
         const std::vector<std::string> problems = soak.Step(i);
         if (!problems.empty() || HasFailure()) {
@@ -1337,9 +1336,9 @@ TEST_F(SoakRun, InvariantsHoldAfterEveryRandomEvent) {
     }
     std::printf(
         "soak seed %llu, %llu events\n%s\nresident memory: %.1f MB at the start, %.1f MB at the "
-        "end\n",
+        "end\nheap in use: %.1f MB at the start, %.1f MB at the end\n",
         static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events),
-        soak.Summary().c_str(), startMb, ResidentMb());
+        soak.Summary().c_str(), startMb, ResidentMb(), startHeapMb, HeapInUseMb());
     if (events >= kCoverageEvents) {
         std::string missing;
         for (const std::string& m : soak.Unreached())

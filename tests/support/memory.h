@@ -1,6 +1,7 @@
 // This process's memory, for tests and reports that watch it.
 #pragma once
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,4 +15,14 @@ inline double ResidentMb() {
         std::fclose(f);
     }
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Heap memory the program holds in MB (glibc's count over all arenas): unlike the resident size
+// it leaves out what the allocator keeps free for later.
+inline double HeapInUseMb() {
+#ifdef __GLIBC__
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+#else
+    return 0;
+#endif
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 #include <algorithm>
 
 #include "platform/dialogs.h"
@@ -94,7 +95,8 @@ void Step(QWidget* box, const QString& step) {
 
 struct BoxAnswerer::Impl {
     std::vector<QStringList> presses;  // one per box, the last for every further box
-    std::vector<SeenBox> seen;
+    std::vector<SeenBox> seen;  // since the start or the last Take()
+    std::size_t answeredCount = 0;
     QTimer timer;
     QPointer<QWidget> answered;
     QElapsedTimer sinceAnswered;
@@ -130,7 +132,7 @@ void BoxAnswerer::Impl::Poll() {
             return;
     }
     if (box == answered) {
-        const QStringList& steps = presses[std::min(seen.size(), presses.size()) - 1];
+        const QStringList& steps = presses[std::min(answeredCount, presses.size()) - 1];
         // A mnemonic presses its button a moment later (the press is animated).
         if (sinceAnswered.elapsed() < 2000)
             return;
@@ -143,7 +145,8 @@ void BoxAnswerer::Impl::Poll() {
         return;
     }
     seen.push_back(Read(box));
-    const QStringList& mine = presses[std::min(seen.size(), presses.size()) - 1];
+    ++answeredCount;
+    const QStringList& mine = presses[std::min(answeredCount, presses.size()) - 1];
     answered = box;
     sinceAnswered.start();
     for (const QString& step : mine) {
@@ -179,4 +182,8 @@ const SeenBox& BoxAnswerer::box() const {
 
 const std::vector<SeenBox>& BoxAnswerer::all() const {
     return impl_->seen;
+}
+
+std::vector<SeenBox> BoxAnswerer::Take() {
+    return std::exchange(impl_->seen, {});
 }

@@ -32,11 +32,15 @@ class BoxAnswerer {
     BoxAnswerer(const BoxAnswerer&) = delete;
     BoxAnswerer& operator=(const BoxAnswerer&) = delete;
 
+    // Boxes seen since the start or the last Take().
     int count() const;
     bool seen() const { return count() > 0; }
     // The first box seen (count() must be > 0).
     const SeenBox& box() const;
     const std::vector<SeenBox>& all() const;
+    // The boxes seen since the last Take(), removed from the record: a long run keeps no history.
+    // The presses still go by every box answered.
+    std::vector<SeenBox> Take();
 
   private:
     struct Impl;
