@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <cstdio>
 #include <fstream>
@@ -24,6 +23,7 @@
 #include "platform/application.h"
 #include "platform/help.h"
 #include "platform/numbers.h"
+#include "platform/qt/editfield.h"
 #include "platform/qt/formwindow.h"
 #include "support/memory.h"
 #include "support/modal.h"
@@ -46,8 +46,10 @@ std::string NotValid(const std::string& quoted) {
     return "'" + quoted + "' is not a valid floating point value.";
 }
 
-QLineEdit* LineEditOf(TEdit& field) {
-    return static_cast<QLineEdit*>(qtbackend::WidgetOf(field));
+using qtbackend::BoundedEdit;
+
+BoundedEdit* LineEditOf(TEdit& field) {
+    return static_cast<BoundedEdit*>(qtbackend::WidgetOf(field));
 }
 
 void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
@@ -140,7 +142,7 @@ TEST_F(CalculatorTest, PastingMegabytesAndClearingGivesTheMemoryBack) {
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
 #endif
     TForm2& f = *Form2;
-    QLineEdit* edit = LineEditOf(*f.Edit1);
+    BoundedEdit* edit = LineEditOf(*f.Edit1);
     // Once, so that what stays for good (the clipboard, the font caches) is counted before.
     Paste(*f.Edit1, kMegabyte);
     f.Edit1->SetText("");
@@ -157,7 +159,7 @@ TEST_F(CalculatorTest, PastingMegabytesAndClearingGivesTheMemoryBack) {
 
 TEST_F(CalculatorTest, UndoStillTakesBackOrdinaryEdits) {
     TForm2& f = *Form2;
-    QLineEdit* edit = LineEditOf(*f.Edit1);
+    BoundedEdit* edit = LineEditOf(*f.Edit1);
     Paste(*f.Edit1, kMegabyte);  // a large paste on the way does not spoil the record
     Key(edit, Qt::Key_A, Qt::ControlModifier);
     Key(edit, Qt::Key_Backspace);
@@ -175,20 +177,87 @@ TEST_F(CalculatorTest, UndoStillTakesBackOrdinaryEdits) {
 
 TEST_F(CalculatorTest, LargeSelectionReplacedByTypingOrCutLeavesTheRest) {
     TForm2& f = *Form2;
-    QLineEdit* edit = LineEditOf(*f.Edit1);
+    BoundedEdit* edit = LineEditOf(*f.Edit1);
     f.Edit1->SetText("12");
     Key(edit, Qt::Key_End);
     Paste(*f.Edit1, kMegabyte);
     ASSERT_EQ(f.Edit1->Text(), "12" + kMegabyte);
-    edit->setSelection(2, int(kMegabyte.size()));
+    edit->SelectFull(2, qsizetype(2 + kMegabyte.size()));
     Key(edit, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(f.Edit1->Text(), "12");
     EXPECT_EQ(QApplication::clipboard()->text().size(), qsizetype(kMegabyte.size()));
     Key(edit, Qt::Key_V, Qt::ControlModifier);
-    edit->selectAll();
+    edit->SelectAllText();
     Key(edit, Qt::Key_5, Qt::NoModifier, "5");
     EXPECT_EQ(f.Edit1->Text(), "5");
-    EXPECT_EQ(edit->cursorPosition(), 1);
+    EXPECT_EQ(edit->FullCursor(), 1);
+}
+
+TEST_F(CalculatorTest, AMegabyteTextIsLaidOutOnlyAroundTheCursor) {
+    TForm2& f = *Form2;
+    BoundedEdit* edit = LineEditOf(*f.Edit1);
+    const std::string digits = Repeated("0123456789", kMegabyte.size() / 10);
+    Paste(*f.Edit1, digits);
+    ASSERT_EQ(f.Edit1->Text(), digits);
+    EXPECT_LE(edit->text().size(), BoundedEdit::kWindow) << "characters laid out";
+    EXPECT_EQ(edit->FullCursor(), qsizetype(digits.size()));
+
+    // Walking left past the window's edge takes the window along.
+    Key(edit, Qt::Key_End);
+    const int steps = int(BoundedEdit::kWindow) + 3;
+    for (int i = 0; i < steps; ++i)
+        Key(edit, Qt::Key_Left);
+    EXPECT_EQ(edit->FullCursor(), qsizetype(digits.size()) - steps);
+    EXPECT_LE(edit->text().size(), BoundedEdit::kWindow + BoundedEdit::kLargeChange);
+    Key(edit, Qt::Key_X, Qt::NoModifier, "x");
+    std::string expected = digits;
+    expected.insert(digits.size() - std::size_t(steps), "x");
+    EXPECT_EQ(f.Edit1->Text(), expected);
+    Key(edit, Qt::Key_Backspace);
+    EXPECT_EQ(f.Edit1->Text(), digits);
+
+    // Home and End reach the ends of the whole text, not of the window.
+    Key(edit, Qt::Key_Home);
+    Key(edit, Qt::Key_Minus, Qt::NoModifier, "-");
+    Key(edit, Qt::Key_End);
+    Key(edit, Qt::Key_Backspace);
+    EXPECT_EQ(f.Edit1->Text(), "-" + digits.substr(0, digits.size() - 1));
+
+    // A selection from the middle to the end reaches past the window and goes whole.
+    Key(edit, Qt::Key_Home);
+    for (int i = 0; i < 5; ++i)
+        Key(edit, Qt::Key_Right);
+    Key(edit, Qt::Key_End, Qt::ShiftModifier);
+    Key(edit, Qt::Key_Left, Qt::ShiftModifier);  // one character back into the window
+    Key(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              digits.substr(4, digits.size() - 1 - 4 - 1));
+    Key(edit, Qt::Key_Delete);
+    EXPECT_EQ(f.Edit1->Text(), "-0123" + digits.substr(digits.size() - 2, 1));
+
+    // Everything selected and typed over, as with a short text.
+    Paste(*f.Edit1, digits);
+    Key(edit, Qt::Key_A, Qt::ControlModifier);
+    Key(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().size(), f.Edit1->Text().size());
+    Key(edit, Qt::Key_4, Qt::NoModifier, "4");
+    EXPECT_EQ(f.Edit1->Text(), "4");
+    EXPECT_EQ(edit->text(), "4");
+}
+
+TEST_F(CalculatorTest, AMegabyteInTheFieldCostsLittleMoreThanItsOwnSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
+#endif
+    TForm2& f = *Form2;
+    Paste(*f.Edit1, "1");  // what a first paste sets up for good
+    f.Edit1->SetText("");
+    const double before = HeapInUseMb();
+    Paste(*f.Edit1, kMegabyte);
+    ASSERT_EQ(f.Edit1->Text().size(), kMegabyte.size());
+    // The text is held as UTF-16 by the field and the clipboard and as UTF-8 by the control:
+    // five bytes a character, a layout of the window's few thousand characters beside it.
+    EXPECT_LT(HeapInUseMb() - before, 8.0) << "MB held for a 1 MB text";
 }
 
 // Help files of the test's own beside the test program, each removed afterwards.

@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWidget>
@@ -13,6 +12,7 @@
 #include "platform/application.h"
 #include "platform/layout.h"
 #include "platform/qt/access.h"
+#include "platform/qt/editfield.h"
 #include "support/modal.h"
 #include "support/surface.h"
 
@@ -221,11 +221,19 @@ TEST_F(FormsTest, MenuItemsDispatchTheirHandlers) {
 }
 
 TEST_F(FormsTest, AnEditFieldHasNoLengthLimitAndReportsWhatIsTyped) {
-    auto* line = static_cast<QLineEdit*>(qtbackend::WidgetOf(*form->Edit1));
+    auto* line = static_cast<qtbackend::BoundedEdit*>(qtbackend::WidgetOf(*form->Edit1));
     const String longText(40000, '7');
     form->Edit1->SetText(longText);
-    EXPECT_EQ(line->text().size(), 40000);
-    line->setText("12,5");  // as if typed
+    EXPECT_EQ(line->FullText().size(), 40000);
+    EXPECT_LE(line->text().size(), qtbackend::BoundedEdit::kWindow) << "characters laid out";
+    // Typed over the whole text, selected with Ctrl+A.
+    auto key = [&](int k, Qt::KeyboardModifiers mods, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(line, &press);
+    };
+    key(Qt::Key_A, Qt::ControlModifier, {});
+    for (const QChar c : QStringLiteral("12,5"))
+        key(c.unicode(), Qt::NoModifier, c);
     EXPECT_EQ(form->Edit1->Text(), "12,5");
 }
 

@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <utility>
 #include <algorithm>
+#include <utility>
 
 #include "platform/dialogs.h"
 #include "platform/qt/messagetext.h"
@@ -95,7 +95,7 @@ void Step(QWidget* box, const QString& step) {
 
 struct BoxAnswerer::Impl {
     std::vector<QStringList> presses;  // one per box, the last for every further box
-    std::vector<SeenBox> seen;  // since the start or the last Take()
+    std::vector<SeenBox> seen;         // since the start or the last Take()
     std::size_t answeredCount = 0;
     QTimer timer;
     QPointer<QWidget> answered;

@@ -3,7 +3,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 
@@ -73,12 +72,12 @@ class FaceWidget : public QWidget {
 
 namespace {
 
-class Edit : public BoundedUndoEdit {
+class Edit : public BoundedEdit {
   public:
-    Edit(TControl& c, QWidget* parent) : BoundedUndoEdit(parent), control_(c) {
-        connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+    Edit(TControl& c, QWidget* parent) : BoundedEdit(parent), control_(c) {
+        SetEditedHandler([this] {
             // What the user types is the control's Text; the setter's own change is already there.
-            const String s = FromQString(t);
+            const String s = FromQString(FullText());
             if (s != control_.Caption())
                 control_.SetCaption(s);
         });
@@ -86,10 +85,10 @@ class Edit : public BoundedUndoEdit {
 
   protected:
     void focusInEvent(QFocusEvent* e) override {
-        BoundedUndoEdit::focusInEvent(e);
+        BoundedEdit::focusInEvent(e);
         // The whole text is selected when the field receives the focus from the keyboard.
         if (e->reason() != Qt::MouseFocusReason)
-            selectAll();
+            SelectAllText();
     }
 
   private:
@@ -195,9 +194,9 @@ void QtControlView::ApplyCaption() {
             break;
         }
         case ControlKind::Edit: {
-            auto* e = static_cast<QLineEdit*>(widget.data());
-            if (e->text() != text)
-                e->setText(text);
+            auto* e = static_cast<BoundedEdit*>(widget.data());
+            if (e->FullText() != text)
+                e->SetFullText(text);
             break;
         }
         case ControlKind::Label:

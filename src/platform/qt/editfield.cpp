@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -27,98 +26,279 @@ bool IsTyping(const QKeyEvent* e) {
            e->text().at(0).isPrint();
 }
 
+bool IsDeletion(QKeyEvent* e) {
+    return e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ||
+           e == QKeySequence::DeleteStartOfWord || e == QKeySequence::DeleteEndOfWord;
+}
+
+// The next word boundary from `at` in `direction` (+1 or -1): blanks, then the word.
+qsizetype WordStep(const QString& s, qsizetype at, int direction) {
+    auto blank = [&](qsizetype i) { return s.at(i).isSpace(); };
+    if (direction < 0) {
+        while (at > 0 && blank(at - 1))
+            --at;
+        while (at > 0 && !blank(at - 1))
+            --at;
+    } else {
+        while (at < s.size() && !blank(at))
+            ++at;
+        while (at < s.size() && blank(at))
+            ++at;
+    }
+    return at;
+}
+
 }  // namespace
 
-BoundedUndoEdit::BoundedUndoEdit(QWidget* parent) : QLineEdit(parent) {
+BoundedEdit::BoundedEdit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(INT_MAX);  // no length limit
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!quiet_)
+            Edited();
+    });
 }
 
-void BoundedUndoEdit::ReplaceUnrecorded(const QString& s) {
-    const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const qsizetype removed = hasSelectedText() ? selectedText().size() : 0;
-    // Built afresh: replacing in place would keep the memory of a long text that went.
-    const QString old = text();
-    setText(old.left(start) + s + old.mid(start + removed));  // clears the record
-    setCursorPosition(int(start + s.size()));
-    recorded_ = 0;
+void BoundedEdit::Edited() const {
+    if (edited_)
+        edited_();
 }
 
-bool BoundedUndoEdit::PasteLarge(const QString& s) {
-    if (isReadOnly() || selectedText().size() + s.size() <= kLargeChange)
-        return false;
-    ReplaceUnrecorded(s);
-    return true;
+QString BoundedEdit::FullText() const {
+    return Windowed() ? head_ + text() + tail_ : text();
 }
 
-bool BoundedUndoEdit::RemoveLargeSelection() {
-    if (isReadOnly() || selectedText().size() <= kLargeChange)
-        return false;
-    ReplaceUnrecorded(QString());
-    return true;
+void BoundedEdit::SetFullText(const QString& s) {
+    Show(s, s.size(), s.size());
 }
 
-void BoundedUndoEdit::Recorded(const std::function<void()>& edit) {
-    const qsizetype before = text().size();
-    const qsizetype selected = selectedText().size();
-    edit();
-    const qsizetype after = text().size();
-    // A replaced selection is recorded character by character, then what came in its place.
-    recorded_ += selected ? selected + std::max<qsizetype>(0, after - before + selected)
-                          : std::abs(after - before);
-    if (recorded_ <= kRecordBudget)
+std::pair<qsizetype, qsizetype> BoundedEdit::FullSelection() const {
+    if (wide_)
+        return *wide_;
+    const qsizetype offset = head_.size();
+    const qsizetype cursor = offset + cursorPosition();
+    if (!hasSelectedText())
+        return {cursor, cursor};
+    const qsizetype start = offset + selectionStart();
+    const qsizetype end = offset + selectionEnd();
+    return {cursor == start ? end : start, cursor};
+}
+
+void BoundedEdit::SelectFull(qsizetype anchor, qsizetype cursor) {
+    Show(FullText(), anchor, cursor);
+}
+
+void BoundedEdit::Show(QString full, qsizetype anchor, qsizetype cursor) {
+    const qsizetype n = full.size();
+    anchor = std::clamp<qsizetype>(anchor, 0, n);
+    cursor = std::clamp<qsizetype>(cursor, 0, n);
+    qsizetype start = 0, end = n;
+    if (n > kWindow) {
+        const qsizetype lo = std::min(anchor, cursor), hi = std::max(anchor, cursor);
+        // The selection's middle, while the whole of it fits with room to move; else the cursor.
+        const qsizetype centre = hi - lo <= kWindow - 2 * kWindowMargin ? (lo + hi) / 2 : cursor;
+        start = std::clamp<qsizetype>(centre - kWindow / 2, 0, n - kWindow);
+        end = start + kWindow;
+    }
+    if (anchor < start || anchor > end)
+        wide_ = std::make_pair(anchor, cursor);
+    else
+        wide_.reset();
+    quiet_ = true;
+    if (start == 0 && end == n) {
+        head_.clear();
+        tail_.clear();
+        setText(full);
+    } else {
+        head_ = full.first(start);
+        tail_ = full.sliced(end);
+        setText(full.sliced(start, end - start));
+    }
+    full.clear();
+    const int localAnchor = int(std::clamp(anchor, start, end) - start);
+    const int localCursor = int(cursor - start);
+    if (localAnchor == localCursor)
+        setCursorPosition(localCursor);
+    else
+        setSelection(localAnchor, localCursor - localAnchor);
+    quiet_ = false;
+    recorded_ = 0;  // setText cleared the record
+}
+
+void BoundedEdit::Follow() {
+    if (wide_)
         return;
-    const int start = selectionStart(), length = int(selectedText().size());
-    const int cursor = cursorPosition();
-    setText(text());  // the same text, the record cleared
-    if (start >= 0)
-        setSelection(cursor == start ? start + length : start, cursor == start ? -length : length);
-    else
-        setCursorPosition(cursor);
-    recorded_ = 0;
-}
-
-void BoundedUndoEdit::DeleteOnTwin(QKeyEvent* e) {
-    QLineEdit twin;
-    twin.setMaxLength(INT_MAX);
-    twin.setText(text());
-    if (hasSelectedText())
-        twin.setSelection(selectionStart(), int(selectedText().size()));
-    else
-        twin.setCursorPosition(cursorPosition());
-    QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat());
-    QCoreApplication::sendEvent(&twin, &copy);
-    if (twin.text() != text()) {
-        setText(twin.text());
-        setCursorPosition(twin.cursorPosition());
-        recorded_ = 0;
+    const qsizetype shown = text().size(), cursor = cursorPosition();
+    const bool move = Windowed() ? FullLength() <= kWindow || shown > kWindow + kLargeChange ||
+                                       (cursor < kWindowMargin && !head_.isEmpty()) ||
+                                       (shown - cursor < kWindowMargin && !tail_.isEmpty())
+                                 : shown > kWindow + kLargeChange;
+    if (move) {
+        const auto [anchor, at] = FullSelection();
+        Show(FullText(), anchor, at);
     }
 }
 
-void BoundedUndoEdit::keyPressEvent(QKeyEvent* e) {
+QString BoundedEdit::SelectedFullText() const {
+    const auto [anchor, cursor] = FullSelection();
+    const qsizetype lo = std::min(anchor, cursor), hi = std::max(anchor, cursor);
+    const QString full = FullText();
+    return full.sliced(lo, hi - lo);
+}
+
+void BoundedEdit::CopyFull() const {
+    if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard && echoMode() == Normal)
+        clipboard->setText(SelectedFullText());
+}
+
+void BoundedEdit::ReplaceUnrecorded(qsizetype from, qsizetype to, const QString& s) {
+    // Built afresh: replacing in place would keep the memory of a long text that went.
+    QString full = FullText();
+    QString changed = full.first(from) + s + full.sliced(to);
+    full.clear();
+    Show(std::move(changed), from + s.size(), from + s.size());
+    Edited();
+}
+
+void BoundedEdit::ReplaceSelection(const QString& s) {
+    const auto [anchor, cursor] = FullSelection();
+    ReplaceUnrecorded(std::min(anchor, cursor), std::max(anchor, cursor), s);
+}
+
+bool BoundedEdit::PasteLarge(const QString& s) {
+    if (isReadOnly() || (!wide_ && selectedText().size() + s.size() <= kLargeChange))
+        return false;
+    ReplaceSelection(s);
+    return true;
+}
+
+bool BoundedEdit::RemoveLargeSelection() {
+    if (isReadOnly() || (!wide_ && selectedText().size() <= kLargeChange))
+        return false;
+    ReplaceSelection(QString());
+    return true;
+}
+
+void BoundedEdit::Recorded(const std::function<void()>& edit) {
+    const qsizetype before = text().size();
+    const qsizetype selected = selectedText().size();
+    const auto shownSelection = [this] {
+        return std::make_pair(selectionStart(), cursorPosition());
+    };
+    const auto selectionBefore = shownSelection();
+    edit();
+    const qsizetype after = text().size();
+    // Whatever the widget did of its own to the part it shows ends a selection past the window.
+    if (wide_ && (after != before || shownSelection() != selectionBefore))
+        wide_.reset();
+    // A replaced selection is recorded character by character, then what came in its place.
+    recorded_ += selected ? selected + std::max<qsizetype>(0, after - before + selected)
+                          : std::abs(after - before);
+    if (recorded_ > kRecordBudget) {
+        const auto [anchor, cursor] = FullSelection();
+        SelectFull(anchor, cursor);  // the same text, the record cleared
+    }
+    Follow();
+}
+
+bool BoundedEdit::KeyOnLongText(QKeyEvent* e) {
+    const qsizetype n = FullLength();
+    const auto [anchor, cursor] = FullSelection();
+    const qsizetype lo = std::min(anchor, cursor), hi = std::max(anchor, cursor);
+    // The keys that reach either end of the text or select all of it.
+    if (e == QKeySequence::SelectAll) {
+        SelectFull(0, n);
+        return true;
+    }
+    if (e == QKeySequence::MoveToStartOfLine || e == QKeySequence::MoveToStartOfDocument ||
+        e == QKeySequence::MoveToStartOfBlock) {
+        SelectFull(0, 0);
+        return true;
+    }
+    if (e == QKeySequence::MoveToEndOfLine || e == QKeySequence::MoveToEndOfDocument ||
+        e == QKeySequence::MoveToEndOfBlock) {
+        SelectFull(n, n);
+        return true;
+    }
+    if (e == QKeySequence::SelectStartOfLine || e == QKeySequence::SelectStartOfDocument ||
+        e == QKeySequence::SelectStartOfBlock) {
+        SelectFull(anchor, 0);
+        return true;
+    }
+    if (e == QKeySequence::SelectEndOfLine || e == QKeySequence::SelectEndOfDocument ||
+        e == QKeySequence::SelectEndOfBlock) {
+        SelectFull(anchor, n);
+        return true;
+    }
+    if (!isReadOnly() && e == QKeySequence::DeleteEndOfLine) {
+        ReplaceUnrecorded(wide_ ? lo : cursor, wide_ ? hi : n, QString());
+        return true;
+    }
+    if (!isReadOnly() && e == QKeySequence::DeleteCompleteLine) {
+        ReplaceUnrecorded(0, n, QString());
+        return true;
+    }
+    if (!wide_)
+        return false;  // the rest acts inside the window
+    if (e == QKeySequence::Copy) {
+        CopyFull();
+        return true;
+    }
+    if (!isReadOnly()) {
+        if (e == QKeySequence::Cut) {
+            CopyFull();
+            ReplaceSelection(QString());
+            return true;
+        }
+        if (e == QKeySequence::Paste) {
+            ReplaceSelection(ClipboardText(QClipboard::Clipboard));
+            return true;
+        }
+        if (IsDeletion(e) || IsTyping(e)) {
+            ReplaceSelection(IsTyping(e) ? e->text() : QString());
+            return true;
+        }
+    }
+    if (e == QKeySequence::MoveToPreviousChar || e == QKeySequence::MoveToPreviousWord) {
+        SelectFull(lo, lo);
+        return true;
+    }
+    if (e == QKeySequence::MoveToNextChar || e == QKeySequence::MoveToNextWord) {
+        SelectFull(hi, hi);
+        return true;
+    }
+    if (e == QKeySequence::SelectPreviousChar || e == QKeySequence::SelectNextChar) {
+        SelectFull(anchor, cursor + (e == QKeySequence::SelectNextChar ? 1 : -1));
+        return true;
+    }
+    if (e == QKeySequence::SelectPreviousWord || e == QKeySequence::SelectNextWord) {
+        SelectFull(anchor,
+                   WordStep(FullText(), cursor, e == QKeySequence::SelectNextWord ? 1 : -1));
+        return true;
+    }
+    return false;
+}
+
+void BoundedEdit::keyPressEvent(QKeyEvent* e) {
+    if ((Windowed() || wide_) && KeyOnLongText(e))
+        return;
     if (!isReadOnly()) {
         if (e == QKeySequence::Paste && PasteLarge(ClipboardText(QClipboard::Clipboard)))
             return;
         if (e == QKeySequence::Cut && selectedText().size() > kLargeChange) {
-            copy();
+            CopyFull();
             RemoveLargeSelection();
             return;
         }
         if (selectedText().size() > kLargeChange &&
             (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete || IsTyping(e))) {
-            ReplaceUnrecorded(IsTyping(e) ? e->text() : QString());
-            return;
-        }
-        if (text().size() > kLargeChange &&
-            (e == QKeySequence::DeleteStartOfWord || e == QKeySequence::DeleteEndOfWord ||
-             e == QKeySequence::DeleteEndOfLine || e == QKeySequence::DeleteCompleteLine)) {
-            DeleteOnTwin(e);
+            ReplaceSelection(IsTyping(e) ? e->text() : QString());
             return;
         }
     }
     Recorded([&] { QLineEdit::keyPressEvent(e); });
 }
 
-void BoundedUndoEdit::inputMethodEvent(QInputMethodEvent* e) {
+void BoundedEdit::inputMethodEvent(QInputMethodEvent* e) {
     if (!e->commitString().isEmpty() && PasteLarge(e->commitString())) {
         e->accept();
         return;
@@ -126,7 +306,18 @@ void BoundedUndoEdit::inputMethodEvent(QInputMethodEvent* e) {
     Recorded([&] { QLineEdit::inputMethodEvent(e); });
 }
 
-void BoundedUndoEdit::mouseReleaseEvent(QMouseEvent* e) {
+// A click puts the cursor in the window: a selection past it goes.
+void BoundedEdit::mousePressEvent(QMouseEvent* e) {
+    wide_.reset();
+    QLineEdit::mousePressEvent(e);
+}
+
+void BoundedEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+    wide_.reset();
+    QLineEdit::mouseDoubleClickEvent(e);
+}
+
+void BoundedEdit::mouseReleaseEvent(QMouseEvent* e) {
     // The middle button pastes the X selection at the cursor.
     const QClipboard* clipboard = QGuiApplication::clipboard();
     if (e->button() == Qt::MiddleButton && clipboard && clipboard->supportsSelection() &&
@@ -134,19 +325,20 @@ void BoundedUndoEdit::mouseReleaseEvent(QMouseEvent* e) {
         const QString s = clipboard->text(QClipboard::Selection);
         if (s.size() > kLargeChange) {
             deselect();
-            ReplaceUnrecorded(s);
+            ReplaceSelection(s);
             return;
         }
     }
     Recorded([&] { QLineEdit::mouseReleaseEvent(e); });
 }
 
-void BoundedUndoEdit::dropEvent(QDropEvent* e) {
+void BoundedEdit::dropEvent(QDropEvent* e) {
     const QString s = e->mimeData() ? e->mimeData()->text() : QString();
     if (!isReadOnly() && s.size() > kLargeChange) {
+        wide_.reset();
         deselect();
         setCursorPosition(cursorPositionAt(e->position().toPoint()));
-        ReplaceUnrecorded(s);
+        ReplaceSelection(s);
         e->setDropAction(Qt::CopyAction);
         e->accept();
         return;
@@ -154,31 +346,39 @@ void BoundedUndoEdit::dropEvent(QDropEvent* e) {
     Recorded([&] { QLineEdit::dropEvent(e); });
 }
 
-void BoundedUndoEdit::contextMenuEvent(QContextMenuEvent* e) {
+void BoundedEdit::contextMenuEvent(QContextMenuEvent* e) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // The menu's editing commands take the same ways as the keys.
     for (QAction* action : menu->actions()) {
         std::function<void()> command;
-        if (action->objectName() == QLatin1String("edit-paste")) {
+        const QString name = action->objectName();
+        if (name == QLatin1String("edit-paste")) {
             command = [this] {
                 if (!PasteLarge(ClipboardText(QClipboard::Clipboard)))
                     Recorded([this] { paste(); });
             };
-        } else if (action->objectName() == QLatin1String("edit-cut")) {
+        } else if (name == QLatin1String("edit-cut")) {
             command = [this] {
-                if (selectedText().size() > kLargeChange) {
-                    copy();
+                if (wide_ || selectedText().size() > kLargeChange) {
+                    CopyFull();
                     RemoveLargeSelection();
                 } else {
                     Recorded([this] { cut(); });
                 }
             };
-        } else if (action->objectName() == QLatin1String("edit-delete")) {
+        } else if (name == QLatin1String("edit-copy")) {
+            command = [this] { CopyFull(); };
+        } else if (name == QLatin1String("edit-delete")) {
             command = [this] {
                 if (!RemoveLargeSelection())
                     Recorded([this] { del(); });
             };
+        } else if (name == QLatin1String("select-all")) {
+            command = [this] { SelectAllText(); };
+        } else if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
+            const bool undoing = name == QLatin1String("edit-undo");
+            command = [this, undoing] { Recorded([this, undoing] { undoing ? undo() : redo(); }); };
         } else {
             continue;
         }

@@ -1,42 +1,84 @@
-// The edit field's widget: a line edit whose undo record stays small whatever is pasted into it.
+// The edit field's widget: a line edit whose undo record and text layout stay small whatever is
+// pasted into it.
 #pragma once
 
 #include <QLineEdit>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace qtbackend {
 
-// QLineEdit records every character it inserts or removes for undo and keeps that memory while
-// it lives. Here a change of many characters goes past the record (and clears it), and the
-// record is started afresh once it has taken in a good many: undo serves ordinary typing.
-class BoundedUndoEdit : public QLineEdit {
+// QLineEdit lays out its whole text on every change (some forty bytes a character) and records
+// every character it inserts or removes for undo. Here a long text is held outside the widget
+// and only a window of it around the cursor is laid out; moving near the window's edge moves the
+// window. A selection that reaches past the window is held here too, and the commands that act
+// on a selection (copy, cut, delete, typing over it) act on all of it.
+//
+// A change of many characters goes past the undo record (and clears it), and the record is
+// started afresh once it has taken in a good many: undo serves ordinary typing.
+class BoundedEdit : public QLineEdit {
   public:
     // A change of more characters than this is not recorded.
     static constexpr qsizetype kLargeChange = 4096;
     // Characters the record takes in before it is started afresh.
     static constexpr qsizetype kRecordBudget = 65536;
+    // Characters laid out at most (a text this long or shorter is shown whole) ...
+    static constexpr qsizetype kWindow = 4096;
+    // ... and how near the window's edge the cursor may come before the window moves.
+    static constexpr qsizetype kWindowMargin = 512;
 
-    explicit BoundedUndoEdit(QWidget* parent);
+    explicit BoundedEdit(QWidget* parent);
+
+    // The whole text, and its length; text() is only the part laid out.
+    QString FullText() const;
+    qsizetype FullLength() const { return head_.size() + text().size() + tail_.size(); }
+    // Puts `s` in the field with the cursor at its end, as setText does, without calling the
+    // edited handler.
+    void SetFullText(const QString& s);
+    // The selection's anchor and the cursor in the whole text (equal: no selection).
+    std::pair<qsizetype, qsizetype> FullSelection() const;
+    qsizetype FullCursor() const { return FullSelection().second; }
+    void SelectFull(qsizetype anchor, qsizetype cursor);
+    void SelectAllText() { SelectFull(0, FullLength()); }
+    // Called after every change the user makes to the text.
+    void SetEditedHandler(std::function<void()> handler) { edited_ = std::move(handler); }
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
   private:
+    bool Windowed() const { return !head_.isEmpty() || !tail_.isEmpty(); }
+    // Lays out the window of `full` that holds the cursor (and the whole selection if it can).
+    void Show(QString full, qsizetype anchor, qsizetype cursor);
+    // Moves the window when the cursor came near its edge or the window grew too long.
+    void Follow();
     // Puts `s` in place of the selection, or at the cursor, past the record.
-    void ReplaceUnrecorded(const QString& s);
+    void ReplaceSelection(const QString& s);
+    void ReplaceUnrecorded(qsizetype from, qsizetype to, const QString& s);
+    QString SelectedFullText() const;
+    void CopyFull() const;
+    // Keys that act on the whole text where it is longer than the window; true: handled.
+    bool KeyOnLongText(QKeyEvent* e);
     bool PasteLarge(const QString& s);
     bool RemoveLargeSelection();
     // Runs one of QLineEdit's own edits and counts what it may have recorded.
     void Recorded(const std::function<void()>& edit);
-    // A word or line deletion in a long text, done on a throwaway field whose record goes with it.
-    void DeleteOnTwin(QKeyEvent* e);
+    void Edited() const;
 
+    QString head_, tail_;  // the text before and after the window
+    // The selection in the whole text when it reaches past the window; the widget shows its part.
+    std::optional<std::pair<qsizetype, qsizetype>> wide_;
+    bool quiet_ = false;  // the window itself is being changed, not the text
     qsizetype recorded_ = 0;
+    std::function<void()> edited_;
 };
 
 }  // namespace qtbackend
