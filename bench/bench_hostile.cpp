@@ -3,6 +3,7 @@
 // Qt's layout and painting of what changed included; the peak_rss_mb counter is the process's
 // high-water mark once the case has run.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -32,6 +33,11 @@ double PeakRssMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+double HeapMb() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
 // The box that opens answers itself as soon as its loop runs.
@@ -69,16 +75,19 @@ void BM_CalculatorMegabyteOfLetters(benchmark::State& state) {
     Calculate(state, kMegabyteOfLetters, true);
 }
 
-// Pasting the megabyte itself: the field lays the whole line out.
+// Putting the megabyte itself in the field, which lays out the part around the cursor; the
+// heap_mb counter is the heap the text holds while it is there.
 void BM_EditFieldTakesAMegabyte(benchmark::State& state) {
     CreateQuorvelForms();
     Form2->SetVisible(true);
     Form2->I1->Click();
     Settle();
+    const double heapBefore = HeapMb();
     for (auto _ : state) {
         Form2->Edit1->SetText(kMegabyteOfLetters);
         Settle();
         state.PauseTiming();
+        state.counters["heap_mb"] = HeapMb() - heapBefore;
         Form2->Edit1->SetText("");
         Settle();
         state.ResumeTiming();

@@ -255,9 +255,11 @@ TEST_F(CalculatorTest, AMegabyteInTheFieldCostsLittleMoreThanItsOwnSize) {
     const double before = HeapInUseMb();
     Paste(*f.Edit1, kMegabyte);
     ASSERT_EQ(f.Edit1->Text().size(), kMegabyte.size());
-    // The text is held as UTF-16 by the field and the clipboard and as UTF-8 by the control:
-    // five bytes a character, a layout of the window's few thousand characters beside it.
-    EXPECT_LT(HeapInUseMb() - before, 8.0) << "MB held for a 1 MB text";
+    // The text is held as UTF-16 by the field, the clipboard and the field's accessible name,
+    // and as UTF-8 by the control: seven bytes a character, and a layout of the window's few
+    // thousand characters beside it (laid out whole, the text would take some forty more).
+    const double held = HeapInUseMb() - before;
+    EXPECT_LT(held, 10.0) << held << " MB held for a 1 MB text";
 }
 
 // Help files of the test's own beside the test program, each removed afterwards.

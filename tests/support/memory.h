@@ -17,11 +17,13 @@ inline double ResidentMb() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Heap memory the program holds in MB (glibc's count over all arenas): unlike the resident size
+// Heap memory the program holds in MB (glibc's count over all arenas, large blocks mapped on
+// their own included): unlike the resident size
 // it leaves out what the allocator keeps free for later.
 inline double HeapInUseMb() {
 #ifdef __GLIBC__
-    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 #else
     return 0;
 #endif
