@@ -169,6 +169,7 @@ TEST_F(CalculatorTest, UndoStillTakesBackOrdinaryEdits) {
     Key(edit, Qt::Key_Home);
     Paste(*f.Edit1, "1");
     ASSERT_EQ(f.Edit1->Text(), "130");
+    edit->SelectAllText();  // as the focus coming from the keyboard does; the record stays
     Key(edit, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.Edit1->Text(), "30");
     Key(edit, Qt::Key_Z, Qt::ControlModifier);

@@ -84,7 +84,34 @@ std::pair<qsizetype, qsizetype> BoundedEdit::FullSelection() const {
 }
 
 void BoundedEdit::SelectFull(qsizetype anchor, qsizetype cursor) {
-    Show(FullText(), anchor, cursor);
+    const qsizetype n = FullLength(), start = head_.size(), end = n - tail_.size();
+    anchor = std::clamp<qsizetype>(anchor, 0, n);
+    cursor = std::clamp<qsizetype>(cursor, 0, n);
+    // The window stays where it holds the cursor away from its edges (the text's ends aside):
+    // laying it out again would also clear the undo record.
+    const bool holds = cursor >= start && cursor <= end &&
+                       (start == 0 || cursor - start >= kWindowMargin) &&
+                       (end == n || end - cursor >= kWindowMargin);
+    if (!holds) {
+        Show(FullText(), anchor, cursor);
+        return;
+    }
+    Select(start, end, anchor, cursor);
+}
+
+void BoundedEdit::Select(qsizetype start, qsizetype end, qsizetype anchor, qsizetype cursor) {
+    if (anchor < start || anchor > end)
+        wide_ = std::make_pair(anchor, cursor);
+    else
+        wide_.reset();
+    const int localAnchor = int(std::clamp(anchor, start, end) - start);
+    const int localCursor = int(cursor - start);
+    quiet_ = true;
+    if (localAnchor == localCursor)
+        setCursorPosition(localCursor);
+    else
+        setSelection(localAnchor, localCursor - localAnchor);
+    quiet_ = false;
 }
 
 void BoundedEdit::Show(QString full, qsizetype anchor, qsizetype cursor) {
@@ -99,10 +126,6 @@ void BoundedEdit::Show(QString full, qsizetype anchor, qsizetype cursor) {
         start = std::clamp<qsizetype>(centre - kWindow / 2, 0, n - kWindow);
         end = start + kWindow;
     }
-    if (anchor < start || anchor > end)
-        wide_ = std::make_pair(anchor, cursor);
-    else
-        wide_.reset();
     quiet_ = true;
     if (start == 0 && end == n) {
         head_.clear();
@@ -113,14 +136,9 @@ void BoundedEdit::Show(QString full, qsizetype anchor, qsizetype cursor) {
         tail_ = full.sliced(end);
         setText(full.sliced(start, end - start));
     }
-    full.clear();
-    const int localAnchor = int(std::clamp(anchor, start, end) - start);
-    const int localCursor = int(cursor - start);
-    if (localAnchor == localCursor)
-        setCursorPosition(localCursor);
-    else
-        setSelection(localAnchor, localCursor - localAnchor);
     quiet_ = false;
+    full.clear();
+    Select(start, end, anchor, cursor);
     recorded_ = 0;  // setText cleared the record
 }
 
@@ -195,7 +213,7 @@ void BoundedEdit::Recorded(const std::function<void()>& edit) {
                           : std::abs(after - before);
     if (recorded_ > kRecordBudget) {
         const auto [anchor, cursor] = FullSelection();
-        SelectFull(anchor, cursor);  // the same text, the record cleared
+        Show(FullText(), anchor, cursor);  // the same text, the record cleared
     }
     Follow();
 }

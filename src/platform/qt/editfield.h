@@ -58,6 +58,8 @@ class BoundedEdit : public QLineEdit {
     bool Windowed() const { return !head_.isEmpty() || !tail_.isEmpty(); }
     // Lays out the window of `full` that holds the cursor (and the whole selection if it can).
     void Show(QString full, qsizetype anchor, qsizetype cursor);
+    // Shows the selection in the window that runs from `start` to `end` of the whole text.
+    void Select(qsizetype start, qsizetype end, qsizetype anchor, qsizetype cursor);
     // Moves the window when the cursor came near its edge or the window grew too long.
     void Follow();
     // Puts `s` in place of the selection, or at the cursor, past the record.
