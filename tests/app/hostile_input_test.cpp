@@ -8,9 +8,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <cstdio>
 #include <fstream>
@@ -244,6 +247,60 @@ TEST_F(CalculatorTest, AMegabyteTextIsLaidOutOnlyAroundTheCursor) {
     Key(edit, Qt::Key_4, Qt::NoModifier, "4");
     EXPECT_EQ(f.Edit1->Text(), "4");
     EXPECT_EQ(edit->text(), "4");
+}
+
+// The command of the context menu `field` has opened whose text (shortcut aside) is `text`.
+QAction* ContextCommand(QWidget* field, const QString& text) {
+    for (QMenu* menu : field->findChildren<QMenu*>())
+        for (QAction* a : menu->actions())
+            if (a->text().section(QLatin1Char('\t'), 0, 0) == text)
+                return a;
+    return nullptr;
+}
+
+void Click(QWidget* w, Qt::MouseButton button) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+TEST_F(CalculatorTest, ASelectionPastTheWindowServesTheContextMenuAndEndsWithAClick) {
+    TForm2& f = *Form2;
+    BoundedEdit* edit = LineEditOf(*f.Edit1);
+    Paste(*f.Edit1, kMegabyte);
+    Key(edit, Qt::Key_A, Qt::ControlModifier);
+    Click(edit, Qt::RightButton);
+    QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                edit->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(edit, &menuAsked);
+    QAction* copy = ContextCommand(edit, QLineEdit::tr("&Copy"));
+    ASSERT_NE(copy, nullptr);
+    QApplication::clipboard()->clear();
+    copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().size(), qsizetype(kMegabyte.size()));
+    QAction* remove = ContextCommand(edit, QLineEdit::tr("Delete"));
+    ASSERT_NE(remove, nullptr);
+    remove->trigger();
+    EXPECT_EQ(f.Edit1->Text(), "");
+    QAction* paste = ContextCommand(edit, QLineEdit::tr("&Paste"));
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    EXPECT_EQ(f.Edit1->Text(), kMegabyte);
+    EXPECT_LE(edit->text().size(), BoundedEdit::kWindow) << "characters laid out";
+    for (QMenu* menu : edit->findChildren<QMenu*>())
+        menu->close();
+
+    // A left click ends the selection: typing then inserts at the cursor.
+    Key(edit, Qt::Key_A, Qt::ControlModifier);
+    Click(edit, Qt::LeftButton);
+    const auto [anchor, cursor] = edit->FullSelection();
+    EXPECT_EQ(anchor, cursor);
+    Key(edit, Qt::Key_5, Qt::NoModifier, "5");
+    EXPECT_EQ(f.Edit1->Text().size(), kMegabyte.size() + 1);
 }
 
 TEST_F(CalculatorTest, AMegabyteInTheFieldCostsLittleMoreThanItsOwnSize) {

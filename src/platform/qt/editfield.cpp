@@ -324,14 +324,17 @@ void BoundedEdit::inputMethodEvent(QInputMethodEvent* e) {
     Recorded([&] { QLineEdit::inputMethodEvent(e); });
 }
 
-// A click puts the cursor in the window: a selection past it goes.
+// A click puts the cursor in the window: a selection past it goes. The right button keeps it
+// for the context menu's commands.
 void BoundedEdit::mousePressEvent(QMouseEvent* e) {
-    wide_.reset();
+    if (e->button() != Qt::RightButton)
+        wide_.reset();
     QLineEdit::mousePressEvent(e);
 }
 
 void BoundedEdit::mouseDoubleClickEvent(QMouseEvent* e) {
-    wide_.reset();
+    if (e->button() != Qt::RightButton)
+        wide_.reset();
     QLineEdit::mouseDoubleClickEvent(e);
 }
 
@@ -367,17 +370,18 @@ void BoundedEdit::dropEvent(QDropEvent* e) {
 void BoundedEdit::contextMenuEvent(QContextMenuEvent* e) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The menu's editing commands take the same ways as the keys.
+    // The menu's editing commands take the same ways as the keys. Qt names none of its actions:
+    // they are known by their texts (the shortcut follows a tab), in the language shown.
     for (QAction* action : menu->actions()) {
-        std::function<void()> command;
-        const QString name = action->objectName();
-        if (name == QLatin1String("edit-paste")) {
-            command = [this] {
+        const QString command = action->text().section(QLatin1Char('\t'), 0, 0);
+        std::function<void()> run;
+        if (command == QLineEdit::tr("&Paste")) {
+            run = [this] {
                 if (!PasteLarge(ClipboardText(QClipboard::Clipboard)))
                     Recorded([this] { paste(); });
             };
-        } else if (name == QLatin1String("edit-cut")) {
-            command = [this] {
+        } else if (command == QLineEdit::tr("Cu&t")) {
+            run = [this] {
                 if (wide_ || selectedText().size() > kLargeChange) {
                     CopyFull();
                     RemoveLargeSelection();
@@ -385,23 +389,23 @@ void BoundedEdit::contextMenuEvent(QContextMenuEvent* e) {
                     Recorded([this] { cut(); });
                 }
             };
-        } else if (name == QLatin1String("edit-copy")) {
-            command = [this] { CopyFull(); };
-        } else if (name == QLatin1String("edit-delete")) {
-            command = [this] {
+        } else if (command == QLineEdit::tr("&Copy")) {
+            run = [this] { CopyFull(); };
+        } else if (command == QLineEdit::tr("Delete")) {
+            run = [this] {
                 if (!RemoveLargeSelection())
                     Recorded([this] { del(); });
             };
-        } else if (name == QLatin1String("select-all")) {
-            command = [this] { SelectAllText(); };
-        } else if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
-            const bool undoing = name == QLatin1String("edit-undo");
-            command = [this, undoing] { Recorded([this, undoing] { undoing ? undo() : redo(); }); };
+        } else if (command == QLineEdit::tr("Select All")) {
+            run = [this] { SelectAllText(); };
+        } else if (command == QLineEdit::tr("&Undo") || command == QLineEdit::tr("&Redo")) {
+            const bool undoing = command == QLineEdit::tr("&Undo");
+            run = [this, undoing] { Recorded([this, undoing] { undoing ? undo() : redo(); }); };
         } else {
             continue;
         }
         QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(action, &QAction::triggered, this, command);
+        connect(action, &QAction::triggered, this, run);
     }
     menu->popup(e->globalPos());
 }
