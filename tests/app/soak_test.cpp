@@ -1323,9 +1323,16 @@ TEST_F(SoakRun, InvariantsHoldAfterEveryRandomEvent) {
     RunLog log(seed);
     log.WatchForHangs();
     Soak soak(seed, log);
-    const double startMb = ResidentMb();
-    const double startHeapMb = HeapInUseMb();
+    struct Memory {
+        double resident = ResidentMb(), heap = HeapInUseMb();
+    };
+    const Memory start;
+    // By then the windows and the caches are made: what grows after it is what runs up.
+    const std::uint64_t warmEvents = events / 10;
+    Memory warm;
     for (std::uint64_t i = 0; i < events; ++i) {
+        if (i == warmEvents)
+            warm = Memory();
         const std::vector<std::string> problems = soak.Step(i);
         if (!problems.empty() || HasFailure()) {
             std::string all;
@@ -1334,11 +1341,13 @@ TEST_F(SoakRun, InvariantsHoldAfterEveryRandomEvent) {
             FAIL() << log.Report() << "after the last one:\n" << all << soak.Summary();
         }
     }
+    const Memory end;
     std::printf(
-        "soak seed %llu, %llu events\n%s\nresident memory: %.1f MB at the start, %.1f MB at the "
-        "end\nheap in use: %.1f MB at the start, %.1f MB at the end\n",
+        "soak seed %llu, %llu events\n%s\nresident memory: %.1f MB at the start, %.1f MB after "
+        "%llu events, %.1f MB at the end\nheap in use: %.1f MB, %.1f MB, %.1f MB\n",
         static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events),
-        soak.Summary().c_str(), startMb, ResidentMb(), startHeapMb, HeapInUseMb());
+        soak.Summary().c_str(), start.resident, warm.resident,
+        static_cast<unsigned long long>(warmEvents), end.resident, start.heap, warm.heap, end.heap);
     if (events >= kCoverageEvents) {
         std::string missing;
         for (const std::string& m : soak.Unreached())
