@@ -49,6 +49,19 @@ std::string NotValid(const std::string& quoted) {
     return "'" + quoted + "' is not a valid floating point value.";
 }
 
+// Compares texts that may be megabytes long, saying where they part rather than printing them.
+testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    return testing::AssertionFailure()
+           << "the text has " << actual.size() << " bytes, " << expected.size()
+           << " expected; they part at byte " << at << ": \"" << actual.substr(at, 20)
+           << "\" against \"" << expected.substr(at, 20) << "\"";
+}
+
 using qtbackend::BoundedEdit;
 
 BoundedEdit* LineEditOf(TEdit& field) {
@@ -125,7 +138,7 @@ TEST_F(CalculatorTest, HostileEntriesEndInAReadableBoxOrTheirResult) {
         f.Edit1->SetText("");
         f.Panel2->SetCaption("");
         Paste(*f.Edit1, c.pasted);
-        ASSERT_EQ(f.Edit1->Text(), c.pasted) << "the field keeps the whole entry";
+        ASSERT_TRUE(SameText(f.Edit1->Text(), c.pasted)) << "the field keeps the whole entry";
         BoxAnswerer boxes;
         f.Button3->Click();
         if (c.box.empty()) {
@@ -185,7 +198,7 @@ TEST_F(CalculatorTest, LargeSelectionReplacedByTypingOrCutLeavesTheRest) {
     f.Edit1->SetText("12");
     Key(edit, Qt::Key_End);
     Paste(*f.Edit1, kMegabyte);
-    ASSERT_EQ(f.Edit1->Text(), "12" + kMegabyte);
+    ASSERT_TRUE(SameText(f.Edit1->Text(), "12" + kMegabyte));
     edit->SelectFull(2, qsizetype(2 + kMegabyte.size()));
     Key(edit, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(f.Edit1->Text(), "12");
@@ -202,7 +215,7 @@ TEST_F(CalculatorTest, AMegabyteTextIsLaidOutOnlyAroundTheCursor) {
     BoundedEdit* edit = LineEditOf(*f.Edit1);
     const std::string digits = Repeated("0123456789", kMegabyte.size() / 10);
     Paste(*f.Edit1, digits);
-    ASSERT_EQ(f.Edit1->Text(), digits);
+    ASSERT_TRUE(SameText(f.Edit1->Text(), digits));
     EXPECT_LE(edit->text().size(), BoundedEdit::kWindow) << "characters laid out";
     EXPECT_EQ(edit->FullCursor(), qsizetype(digits.size()));
 
@@ -216,16 +229,16 @@ TEST_F(CalculatorTest, AMegabyteTextIsLaidOutOnlyAroundTheCursor) {
     Key(edit, Qt::Key_X, Qt::NoModifier, "x");
     std::string expected = digits;
     expected.insert(digits.size() - std::size_t(steps), "x");
-    EXPECT_EQ(f.Edit1->Text(), expected);
+    EXPECT_TRUE(SameText(f.Edit1->Text(), expected));
     Key(edit, Qt::Key_Backspace);
-    EXPECT_EQ(f.Edit1->Text(), digits);
+    EXPECT_TRUE(SameText(f.Edit1->Text(), digits));
 
     // Home and End reach the ends of the whole text, not of the window.
     Key(edit, Qt::Key_Home);
     Key(edit, Qt::Key_Minus, Qt::NoModifier, "-");
     Key(edit, Qt::Key_End);
     Key(edit, Qt::Key_Backspace);
-    EXPECT_EQ(f.Edit1->Text(), "-" + digits.substr(0, digits.size() - 1));
+    EXPECT_TRUE(SameText(f.Edit1->Text(), "-" + digits.substr(0, digits.size() - 1)));
 
     // A selection from the middle to the end reaches past the window and goes whole.
     Key(edit, Qt::Key_Home);
@@ -234,8 +247,8 @@ TEST_F(CalculatorTest, AMegabyteTextIsLaidOutOnlyAroundTheCursor) {
     Key(edit, Qt::Key_End, Qt::ShiftModifier);
     Key(edit, Qt::Key_Left, Qt::ShiftModifier);  // one character back into the window
     Key(edit, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
-              digits.substr(4, digits.size() - 1 - 4 - 1));
+    EXPECT_TRUE(SameText(QApplication::clipboard()->text().toStdString(),
+                         digits.substr(4, digits.size() - 1 - 4 - 1)));
     Key(edit, Qt::Key_Delete);
     EXPECT_EQ(f.Edit1->Text(), "-0123" + digits.substr(digits.size() - 2, 1));
 
@@ -289,7 +302,7 @@ TEST_F(CalculatorTest, ASelectionPastTheWindowServesTheContextMenuAndEndsWithACl
     QAction* paste = ContextCommand(edit, QLineEdit::tr("&Paste"));
     ASSERT_NE(paste, nullptr);
     paste->trigger();
-    EXPECT_EQ(f.Edit1->Text(), kMegabyte);
+    EXPECT_TRUE(SameText(f.Edit1->Text(), kMegabyte));
     EXPECT_LE(edit->text().size(), BoundedEdit::kWindow) << "characters laid out";
     for (QMenu* menu : edit->findChildren<QMenu*>())
         menu->close();

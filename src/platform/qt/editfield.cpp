@@ -247,12 +247,12 @@ bool BoundedEdit::KeyOnLongText(QKeyEvent* e) {
         SelectFull(anchor, n);
         return true;
     }
-    if (!isReadOnly() && e == QKeySequence::DeleteEndOfLine) {
-        ReplaceUnrecorded(wide_ ? lo : cursor, wide_ ? hi : n, QString());
-        return true;
-    }
-    if (!isReadOnly() && e == QKeySequence::DeleteCompleteLine) {
-        ReplaceUnrecorded(0, n, QString());
+    // Like QLineEdit, these two put what they remove on the clipboard.
+    if (!isReadOnly() &&
+        (e == QKeySequence::DeleteEndOfLine || e == QKeySequence::DeleteCompleteLine)) {
+        SelectFull(e == QKeySequence::DeleteEndOfLine ? cursor : 0, n);
+        CopyFull();
+        ReplaceSelection(QString());
         return true;
     }
     if (!wide_)
