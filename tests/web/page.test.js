@@ -3,9 +3,11 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
+  answerBox,
   button,
   controlNamed,
   launchBrowser,
+  messageBox,
   readSurface,
   settle,
   startProgram,
@@ -27,6 +29,30 @@ test('a change of the browser\'s language changes the decimal separator', async 
     await controlNamed(page, 'Form2', 'Button12').click();
     await settle(page);
     assert.equal(await controlNamed(page, 'Form2', 'Panel8').getAttribute('aria-label'), '12.5');
+  } finally {
+    await program.close();
+  }
+});
+
+test('a box stays above the windows however often they were raised', async () => {
+  const program = await startProgram();
+  try {
+    const { page } = program;
+    const main = windowCaptioned(page, 'Quorvel');
+    await button(main, 'Модели').click();
+    await settle(page);
+    const models = windowCaptioned(page, 'Модели');
+    for (let i = 0; i < 120; ++i)
+      await (i % 2 ? main : models).dispatchEvent('pointerdown');
+    await button(main, 'Справка').click();
+    const ok = button(messageBox(page), 'OK');
+    await ok.waitFor({ state: 'visible' });
+    const top = await ok.evaluate((el) => {
+      const r = el.getBoundingClientRect();
+      return document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) === el;
+    });
+    assert.equal(top, true, 'the box\'s button is the topmost thing under its centre');
+    await answerBox(page, 'OK');
   } finally {
     await program.close();
   }

@@ -12,7 +12,9 @@ var Module = (function () {
   const controls = new Map();  // control id -> {el, form, kind, face}
   const menuItems = new Map(); // item id -> {el, form, parent, menu}
   const Kind = {Button: 0, Label: 1, Panel: 2, GroupBox: 3, Edit: 4, Image: 5};
-  let zTop = 1;
+  // Windows bottom first. Their z-indexes are their places here, so they stay below the help
+  // viewer (50), the boxes' shade (100) and the boxes (101) however often they are raised.
+  const stack = [];
   let modal = 0;          // boxes open
   let running = null;     // the event being handled, a promise
   const queue = [];
@@ -85,7 +87,11 @@ var Module = (function () {
     if (!w)
       return;
     activeForm = id;
-    w.el.style.zIndex = String(++zTop);
+    const at = stack.indexOf(w.el);
+    if (at >= 0)
+      stack.splice(at, 1);
+    stack.push(w.el);
+    stack.forEach((el, i) => { el.style.zIndex = String(i + 1); });
     for (const other of windows.values())
       other.el.classList.toggle('active', other === w);
   }
@@ -153,8 +159,12 @@ var Module = (function () {
     },
     destroyWindow(id) {
       const w = windows.get(id);
-      if (w)
+      if (w) {
         w.el.remove();
+        const at = stack.indexOf(w.el);
+        if (at >= 0)
+          stack.splice(at, 1);
+      }
       windows.delete(id);
     },
     showWindow(id, visible) {
@@ -490,7 +500,7 @@ var Module = (function () {
         viewer.style.left = (w.el.offsetLeft + 40) + 'px';
         viewer.style.top = (w.el.offsetTop + 40) + 'px';
       }
-      viewer.style.zIndex = String(++zTop + 50);
+      viewer.style.zIndex = '50';
       viewer.querySelector('.shut').focus();
     },
 
