@@ -128,6 +128,28 @@ describe('models window', () => {
     });
   });
 
+  test('a megabyte in the price field ends in its answer or a box that quotes its start', async () => {
+    const { page } = program;
+    await openDemandLine(page);
+    const edit = controlNamed(page, 'Form2', 'Edit1');
+    await edit.fill('0'.repeat(1 << 20));
+    await click(page, 'Form2', 'Button3');
+    assert.equal(await caption(page, 'Form2', 'Panel2'), '110');
+    await edit.fill('a'.repeat(1 << 20));
+    await controlNamed(page, 'Form2', 'Button3').click();
+    const box = messageBox(page);
+    await box.waitFor({ state: 'visible' });
+    assert.equal(await box.locator('.text').textContent(),
+      `'${'a'.repeat(200)}\u2026' is not a valid floating point value.`);
+    const shown = await box.boundingBox();
+    const view = page.viewportSize();
+    assert.ok(shown.x >= 0 && shown.y >= 0 && shown.x + shown.width <= view.width &&
+      shown.y + shown.height <= view.height, `the box ${JSON.stringify(shown)} fits the page`);
+    await answerBox(page, 'OK');
+    assert.equal(await edit.inputValue().then((v) => v.length), 1 << 20, 'the entry stays whole');
+    await edit.fill('');
+  });
+
   test('the supply lesson enables its controls and its calculators answer', async () => {
     const { page } = program;
     await choose(page, 'Form2', 'N1', 'N21');
