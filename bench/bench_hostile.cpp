@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QTimer>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "platform/application.h"
 #include "platform/help.h"
 #include "platform/numbers.h"
+#include "platform/qt/editfield.h"
+#include "platform/qt/formwindow.h"
 #include "platform/qt/qtbackend.h"
 
 namespace {
@@ -96,6 +99,31 @@ void BM_EditFieldTakesAMegabyte(benchmark::State& state) {
     Application->DestroyForms();
 }
 
+// A key typed into the middle of a megabyte, and the cursor moved on by one: each reaches the
+// control's Text and the field's painting.
+void BM_KeysInAMegabyte(benchmark::State& state) {
+    CreateQuorvelForms();
+    Form2->SetVisible(true);
+    Form2->I1->Click();
+    Form2->Button11->Click();
+    Form2->Button4->Click();
+    Form2->Edit1->SetText(kMegabyteOfLetters);
+    auto* field = static_cast<qtbackend::BoundedEdit*>(qtbackend::WidgetOf(*Form2->Edit1));
+    auto key = [field](int k, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(field, &press);
+    };
+    field->SelectFull(500'000, 500'000);
+    Settle();
+    for (auto _ : state) {
+        key(Qt::Key_5, QStringLiteral("5"));
+        key(Qt::Key_Right, {});
+        Settle();
+    }
+    state.counters["heap_mb"] = HeapMb();
+    Application->DestroyForms();
+}
+
 void BM_HelpTopicOfAMegabyteLine(benchmark::State& state) {
     const std::string file = "@topic 1 T\n" + std::string(1'000'000, 'x') + "\n";
     for (auto _ : state)
@@ -116,6 +144,7 @@ void BM_HelpViewerShowsAMegabyteLine(benchmark::State& state) {
 BENCHMARK(BM_CalculatorMegabyteOfZeros)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CalculatorMegabyteOfLetters)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_EditFieldTakesAMegabyte)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_KeysInAMegabyte)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_HelpTopicOfAMegabyteLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HelpViewerShowsAMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(10);
 
