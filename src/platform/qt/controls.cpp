@@ -195,7 +195,7 @@ void QtControlView::ApplyCaption() {
         }
         case ControlKind::Edit: {
             auto* e = static_cast<BoundedEdit*>(widget.data());
-            if (e->FullText() != text)
+            if (!e->Holds(text))
                 e->SetFullText(text);
             break;
         }

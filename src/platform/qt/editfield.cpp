@@ -67,6 +67,13 @@ QString BoundedEdit::FullText() const {
     return Windowed() ? head_ + text() + tail_ : text();
 }
 
+bool BoundedEdit::Holds(QStringView s) const {
+    const QString shown = text();
+    return s.size() == FullLength() && s.first(head_.size()) == head_ &&
+           s.sliced(head_.size(), shown.size()) == shown &&
+           s.sliced(head_.size() + shown.size()) == tail_;
+}
+
 void BoundedEdit::SetFullText(const QString& s) {
     Show(s, s.size(), s.size());
 }

@@ -34,6 +34,8 @@ class BoundedEdit : public QLineEdit {
     // The whole text, and its length; text() is only the part laid out.
     QString FullText() const;
     qsizetype FullLength() const { return head_.size() + text().size() + tail_.size(); }
+    // Whether the whole text is `s` (compared piece by piece, without putting it together).
+    bool Holds(QStringView s) const;
     // Puts `s` in the field with the cursor at its end, as setText does, without calling the
     // edited handler.
     void SetFullText(const QString& s);
