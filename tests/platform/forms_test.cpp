@@ -226,6 +226,11 @@ TEST_F(FormsTest, AnEditFieldHasNoLengthLimitAndReportsWhatIsTyped) {
     form->Edit1->SetText(longText);
     EXPECT_EQ(line->FullText().size(), 40000);
     EXPECT_LE(line->text().size(), qtbackend::BoundedEdit::kWindow) << "characters laid out";
+    // A text that differs from the shown one only far from the cursor still replaces it.
+    String changed = longText;
+    changed[0] = '8';
+    form->Edit1->SetText(changed);
+    EXPECT_EQ(line->FullText().front(), '8');
     // Typed over the whole text, selected with Ctrl+A.
     auto key = [&](int k, Qt::KeyboardModifiers mods, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, k, mods, text);
