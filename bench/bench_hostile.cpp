@@ -51,9 +51,8 @@ void AnswerNextBox() {
     });
 }
 
-// The megabyte is in the price field (outside the timed region: typing is the user's part);
-// the press of "составляет" computes and shows the answer or the error box.
-void Calculate(benchmark::State& state, const std::string& entry, bool box) {
+// The demand lesson up to its line, with `entry` in the price field.
+void OpenCalculatorWith(const std::string& entry) {
     CreateQuorvelForms();
     Form2->SetVisible(true);
     Form2->I1->Click();
@@ -61,6 +60,12 @@ void Calculate(benchmark::State& state, const std::string& entry, bool box) {
     Form2->Button4->Click();
     Form2->Edit1->SetText(entry);
     Settle();
+}
+
+// The megabyte is in the price field (outside the timed region: typing is the user's part);
+// the press of "составляет" computes and shows the answer or the error box.
+void Calculate(benchmark::State& state, const std::string& entry, bool box) {
+    OpenCalculatorWith(entry);
     for (auto _ : state) {
         if (box)
             AnswerNextBox();
@@ -102,12 +107,7 @@ void BM_EditFieldTakesAMegabyte(benchmark::State& state) {
 // A key typed into the middle of a megabyte, and the cursor moved on by one: each reaches the
 // control's Text and the field's painting.
 void BM_KeysInAMegabyte(benchmark::State& state) {
-    CreateQuorvelForms();
-    Form2->SetVisible(true);
-    Form2->I1->Click();
-    Form2->Button11->Click();
-    Form2->Button4->Click();
-    Form2->Edit1->SetText(kMegabyteOfLetters);
+    OpenCalculatorWith(kMegabyteOfLetters);
     auto* field = static_cast<qtbackend::BoundedEdit*>(qtbackend::WidgetOf(*Form2->Edit1));
     auto key = [field](int k, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
