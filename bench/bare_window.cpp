@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "reference_window.h"
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget window;
-    // The size Qt gives the main window of the program (client area plus its menu bar).
-    window.resize(788, 577);
+    SizeAsMainWindow(window);
     window.show();
     return app.exec();
 }

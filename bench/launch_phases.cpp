@@ -5,8 +5,6 @@
 // "text", the same steps for the window of bare_window.cpp or text_window.cpp.
 #include <QApplication>
 #include <QEventLoop>
-#include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -20,6 +18,7 @@
 #include "app/Unit3.h"
 #include "app/UnitQuorvel.h"
 #include "platform/application.h"
+#include "reference_window.h"
 
 namespace {
 
@@ -62,28 +61,15 @@ void WaitExposed() {
     Step("after 300 ms of events");
 }
 
-int Bare(int argc, char** argv) {
+// The steps of bare_window.cpp, or of text_window.cpp with `text`.
+int Reference(int argc, char** argv, bool text) {
     QApplication app(argc, argv);
     Step("QApplication");
     QWidget window;
-    window.resize(788, 577);
-    Step("QWidget");
-    window.show();
-    Step("shown");
-    WaitExposed();
-    return 0;
-}
-
-int Text(int argc, char** argv) {
-    QApplication app(argc, argv);
-    Step("QApplication");
-    QWidget window;
-    window.resize(788, 577);
-    QLabel label(QStringLiteral("Спрос и предложение: модели и задания"), &window);
-    label.move(24, 24);
-    QPushButton button(QStringLiteral("Выход"), &window);
-    button.move(24, 64);
-    Step("QWidget, QLabel, QPushButton");
+    SizeAsMainWindow(window);
+    if (text)
+        AddText(window);
+    Step(text ? "QWidget, QLabel, QPushButton" : "QWidget");
     window.show();
     Step("shown");
     WaitExposed();
@@ -95,10 +81,8 @@ int Text(int argc, char** argv) {
 int main(int argc, char** argv) {
     std::printf("%-34s %11s %11s %11s %11s\n", "step (from main)", "step", "total", "RSS", "peak");
     Step("entering main");
-    if (argc > 1 && std::string(argv[1]) == "bare")
-        return Bare(argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "text")
-        return Text(argc, argv);
+    if (argc > 1 && (std::string(argv[1]) == "bare" || std::string(argv[1]) == "text"))
+        return Reference(argc, argv, std::string(argv[1]) == "text");
     Application->Initialize("quorvel");
     Step("Application->Initialize");
     Application->SetTitle("Quorvel");

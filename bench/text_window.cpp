@@ -3,19 +3,15 @@
 // with the same compiler and flags as the program. Unlike the bare window it pays for the font
 // database and the shaping of Cyrillic text, as any program that shows text does.
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QWidget>
+
+#include "reference_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget window;
-    // The size Qt gives the main window of the program (client area plus its menu bar).
-    window.resize(788, 577);
-    QLabel label(QStringLiteral("Спрос и предложение: модели и задания"), &window);
-    label.move(24, 24);
-    QPushButton button(QStringLiteral("Выход"), &window);
-    button.move(24, 64);
+    SizeAsMainWindow(window);
+    AddText(window);
     window.show();
     return app.exec();
 }
