@@ -18,6 +18,7 @@
 
 #include "platform/backend.h"
 #include "platform/dialogs.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -47,17 +48,13 @@ bool ParseTopicLine(std::string_view line, unsigned long& number, std::string_vi
     return true;
 }
 
-bool IsLeadByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-}
-
 // Appends `line`, broken into lines of at most kMaxHelpLineChars characters.
 void AppendBroken(String& text, std::string_view line) {
     while (true) {
         // Where the piece of kMaxHelpLineChars characters ends, and its last blank.
         std::size_t chars = 0, end = 0, blank = std::string_view::npos;
         for (; end < line.size(); ++end) {
-            if (IsLeadByte(line[end]) && ++chars > kMaxHelpLineChars)
+            if (utf8::IsLeadByte(line[end]) && ++chars > kMaxHelpLineChars)
                 break;
             if (line[end] == ' ')
                 blank = end;

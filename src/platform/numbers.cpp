@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/utf8.h"
+
 // Where the standard library has no floating-point charconv (the web build's), the C library's
 // reader and printf stand in; both are correctly rounded there.
 #if defined(__cpp_lib_to_chars)
@@ -42,10 +44,8 @@ constexpr std::int64_t kExponentCap = std::int64_t{1} << 53;
 std::string Quoted(const std::string& text) {
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
-        if (!continuation && ++chars > kQuotedChars) {
+        if (utf8::IsLeadByte(text[i]) && ++chars > kQuotedChars)
             return text.substr(0, i) + "\xE2\x80\xA6";
-        }
     }
     return text;
 }

@@ -14,4 +14,10 @@ std::u32string Decode(std::string_view text);
 // A surrogate or a value beyond U+10FFFF is written as U+FFFD.
 std::string Encode(std::u32string_view text);
 
+// Whether `c` starts a character (or stands alone) rather than continuing one: counting these
+// counts characters, and cutting before one never splits a character.
+inline bool IsLeadByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
 }  // namespace utf8
