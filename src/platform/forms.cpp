@@ -249,10 +249,11 @@ void TForm::SetVisible(bool value) {
     if (value) {
         Realize();
         shownOnce_ = true;
-        window_->Show();
         // Showing a hidden form erases and paints all of it, once: the repaint after the
-        // handler does, on a surface made now if none was.
+        // handler does. The surface is made first, so that the window's first resize, which
+        // Show sends, finds it and does not paint it whole on its own.
         AllocateSurface();
+        window_->Show();
         InvalidateAll();
     } else {
         window_->Hide();
@@ -397,7 +398,7 @@ void TForm::ScrollTo(TPoint to) {
     scroll_ = to;
     // Controls and the picture already on the surface move together.
     Surface().Shift(dx, dy, ToPixel(Color()));
-    for (TControl* c : all_)
+    for (TControl* c : children_)  // the others stand on their parents
         PlaceControl(*c);
     const int w = surface_.Width(), h = surface_.Height();
     if (dx > 0)

@@ -377,7 +377,7 @@ void BoundedEdit::dropEvent(QDropEvent* e) {
 void BoundedEdit::contextMenuEvent(QContextMenuEvent* e) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The menu's editing commands take the same ways as the keys. Qt names none of its actions:
+    // The menu's editing commands take the same ways as the keys. Qt 6.4 names none of its actions:
     // they are known by their texts (the shortcut follows a tab), in the language shown.
     for (QAction* action : menu->actions()) {
         const QString command = action->text().section(QLatin1Char('\t'), 0, 0);
