@@ -66,14 +66,25 @@ void TControl::SetEnabled(bool value) {
         view_->ApplyEnabled();
 }
 
-void TControl::SetCaption(const String& value) {
+bool TControl::StoreCaption(const String& value) {
     if (caption_ == value)
-        return;
+        return false;
     // Through a copy of its own size: assigning would keep the memory of a long text it replaces.
     caption_ = String(value);
+    return true;
+}
+
+void TControl::SetCaption(const String& value) {
+    if (!StoreCaption(value))
+        return;
     if (view_)
         view_->ApplyCaption();
     CaptionChanged();
+}
+
+void TControl::CaptionEdited(const String& value) {
+    if (StoreCaption(value))
+        CaptionChanged();
 }
 
 void TControl::Click() {

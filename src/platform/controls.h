@@ -56,6 +56,9 @@ class TControl : public TObject {
 
     const String& Caption() const { return caption_; }
     void SetCaption(const String& value);
+    // What the user typed into the control's own widget (an edit field): kept, not sent back to
+    // the widget, which shows it already and names itself after it.
+    void CaptionEdited(const String& value);
 
     const TFont& Font() const { return font_; }
     TColor Color() const { return color_; }
@@ -87,6 +90,9 @@ class TControl : public TObject {
 
   private:
     friend class TForm;
+    // False when `value` is the caption already.
+    bool StoreCaption(const String& value);
+
     ControlKind kind_ = ControlKind::Button;
     String name_;
     TWinControl* parent_ = nullptr;

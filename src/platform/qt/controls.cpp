@@ -76,10 +76,11 @@ class Edit : public BoundedEdit {
   public:
     Edit(TControl& c, QWidget* parent) : BoundedEdit(parent), control_(c) {
         SetEditedHandler([this] {
-            // What the user types is the control's Text; the setter's own change is already there.
-            const String s = FromQString(FullText());
-            if (s != control_.Caption())
-                control_.SetCaption(s);
+            // What the user types is the control's Text, and the field's name as it is for a
+            // text the program sets.
+            const QString text = FullText();
+            setAccessibleName(text);
+            control_.CaptionEdited(FromQString(text));
         });
     }
 

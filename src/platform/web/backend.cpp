@@ -298,9 +298,7 @@ EMSCRIPTEN_KEEPALIVE void quorvel_menu(int id) {
 
 EMSCRIPTEN_KEEPALIVE void quorvel_text(int id, const char* text, int length) {
     if (TControl* c = Find(controls, id); c && c->Kind() == ControlKind::Edit) {
-        const String s(text, std::size_t(length));
-        if (s != c->Caption())
-            c->SetCaption(s);
+        c->CaptionEdited(String(text, std::size_t(length)));
         Application->ProcessPaint();
     }
 }

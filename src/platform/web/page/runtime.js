@@ -279,7 +279,11 @@ var Module = (function () {
           el.spellcheck = false;
           el.autocomplete = 'off';
           fontOf(el);
-          el.addEventListener('input', () => sendText(id, el.value));
+          el.addEventListener('input', () => {
+            // Named after its text, as when the program sets it; the program is not asked back.
+            el.setAttribute('aria-label', el.value);
+            sendText(id, el.value);
+          });
           // The whole text is selected when the field gets the focus from the keyboard.
           el.addEventListener('focus', () => { if (!page.pointerFocus_) el.select(); });
           break;
