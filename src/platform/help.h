@@ -36,6 +36,11 @@ struct HelpTopic {
     String title;  // may be empty
     String text;   // lines separated by "\n"
 };
+// The viewer's caption while it shows `topic`, and its close button's.
+inline String HelpViewerCaption(const HelpTopic& topic) {
+    return topic.title.empty() ? String(kHelpCaption) : topic.title;
+}
+inline constexpr char kHelpCloseCaption[] = "Закрыть";
 // A viewer lays a line out whole; a longer one is broken after its last blank within this many
 // characters, or at this many where it has none, so that no help file can stall the viewer.
 constexpr std::size_t kMaxHelpLineChars = 1000;

@@ -46,7 +46,7 @@ class HelpViewer : public QWidget {
         layout->addWidget(text_, 1);
         auto* row = new QHBoxLayout;
         row->addStretch(1);
-        auto* close = new QPushButton(QString::fromUtf8("Закрыть"), this);
+        auto* close = new QPushButton(QString::fromUtf8(kHelpCloseCaption), this);
         close->setObjectName("HelpClose");
         connect(close, &QPushButton::clicked, this, &QWidget::close);
         row->addWidget(close);
@@ -56,7 +56,7 @@ class HelpViewer : public QWidget {
 
     void ShowTopic(const HelpTopic& topic) {
         const QString title = ToQString(topic.title);
-        setWindowTitle(title.isEmpty() ? QString::fromUtf8(kHelpCaption) : title);
+        setWindowTitle(ToQString(HelpViewerCaption(topic)));
         setAccessibleName(windowTitle());
         title_->setText(title);
         title_->setVisible(!title.isEmpty());

@@ -76,11 +76,11 @@ EM_JS(void, page_set_tab_order, (int form, const int* ids, int count), {
 });
 EM_JS(void, page_create_control, (int form, int id, int parent, int kind, const char* name,
                                   int nameLength, const char* face, int faceLength, int size,
-                                  int bold, int ink, int colour, int handCursor), {
+                                  int bold, int ink, int handCursor), {
     Module.quorvelPage.createControl(form, id, parent, kind,
                                      Module.quorvelPage.text(name, nameLength),
                                      Module.quorvelPage.text(face, faceLength), size, bold, ink,
-                                     colour, handCursor);
+                                     handCursor);
 });
 EM_JS(void, page_destroy_control, (int id), { Module.quorvelPage.destroyControl(id); });
 EM_JS(void, page_place, (int id, int left, int top, int width, int height), {
@@ -110,10 +110,12 @@ EM_ASYNC_JS(int, page_run_box, (const char* caption, int captionLength, const ch
     return await page.runBox(page.text(caption, captionLength), page.text(text, textLength), icon,
                              buttons, defaultButton, cancelButton, cancelResult);
 });
-EM_JS(void, page_show_help, (int owner, const char* title, int titleLength, const char* text,
-                             int textLength), {
-    Module.quorvelPage.showHelp(owner, Module.quorvelPage.text(title, titleLength),
-                                Module.quorvelPage.text(text, textLength));
+EM_JS(void, page_show_help, (int owner, const char* caption, int captionLength,
+                             const char* shut, int shutLength, const char* title, int titleLength,
+                             const char* text, int textLength), {
+    const page = Module.quorvelPage;
+    page.showHelp(owner, page.text(caption, captionLength), page.text(shut, shutLength),
+                  page.text(title, titleLength), page.text(text, textLength));
 });
 EM_JS(void, page_set_title, (const char* title, int length), {
     Module.quorvelPage.setTitle(Module.quorvelPage.text(title, length));
@@ -194,9 +196,7 @@ class WebControl : public backend::ControlView {
         const int size = f.Height < 0 ? -f.Height : f.Height;
         page_create_control(static_cast<WebWindow&>(c.OwnerForm()->Window()).Id(), id_, parent,
                             int(c.Kind()), TEXT(c.Name()), TEXT(face), size, f.Bold,
-                            Colour(f.Color),
-                            Colour(c.Color() == clParent ? c.EffectiveColor() : c.Color()),
-                            c.Cursor() == crHandPoint);
+                            Colour(f.Color), c.Cursor() == crHandPoint);
     }
     ~WebControl() override {
         page_destroy_control(id_);
@@ -262,7 +262,9 @@ class WebBackend : public backend::Backend {
     void ShowHelp(TForm* owner, const HelpTopic& topic) override {
         const int ownerId =
             owner && owner->Realized() ? static_cast<WebWindow&>(owner->Window()).Id() : 0;
-        page_show_help(ownerId, TEXT(topic.title), TEXT(topic.text));
+        const String caption = HelpViewerCaption(topic);
+        const String shut = kHelpCloseCaption;
+        page_show_help(ownerId, TEXT(caption), TEXT(shut), TEXT(topic.title), TEXT(topic.text));
     }
     // The browser runs the loop: the program stays alive after main returns.
     void RunLoop() override { emscripten_exit_with_live_runtime(); }

@@ -257,7 +257,7 @@ var Module = (function () {
         w.tabOrder = ids;
     },
 
-    createControl(form, id, parent, kind, name, face, size, bold, ink, colour, hand) {
+    createControl(form, id, parent, kind, name, face, size, bold, ink, hand) {
       const w = windows.get(form);
       if (!w)
         return;
@@ -468,7 +468,7 @@ var Module = (function () {
       });
     },
 
-    showHelp(owner, title, text) {
+    showHelp(owner, caption, shut, title, text) {
       let viewer = document.getElementById('help-viewer');
       if (!viewer) {
         viewer = document.createElement('div');
@@ -478,7 +478,7 @@ var Module = (function () {
         const hide = () => { viewer.hidden = true; };
         viewer.append(titleBar('', hide));
         viewer.insertAdjacentHTML('beforeend', '<div class="body"><h2></h2><pre tabindex="0"></pre></div>' +
-          '<div class="buttons"><button type="button" class="shut">Закрыть</button></div>');
+          '<div class="buttons"><button type="button" class="shut"></button></div>');
         viewer.querySelector('.shut').addEventListener('click', hide);
         viewer.addEventListener('keydown', (e) => {
           if (e.key === 'Escape') {
@@ -490,7 +490,7 @@ var Module = (function () {
         document.body.append(viewer);
         dragByTitle(viewer, viewer.querySelector('.titlebar'));
       }
-      const caption = title || 'Справка';
+      viewer.querySelector('.shut').textContent = shut;
       viewer.setAttribute('aria-label', caption);
       viewer.querySelector('.caption').textContent = caption;
       const h = viewer.querySelector('h2');
