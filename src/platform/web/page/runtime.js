@@ -15,6 +15,7 @@ var Module = (function () {
   // Windows bottom first. Their z-indexes are their places here, so they stay below the help
   // viewer (50), the boxes' shade (100) and the boxes (101) however often they are raised.
   const stack = [];
+  let blitFrame = 0;      // the frame that copies the windows' changed pixels, once asked for
   let modal = 0;          // boxes open
   let running = null;     // the event being handled, a promise
   const queue = [];
@@ -203,6 +204,8 @@ var Module = (function () {
       const w = windows.get(id);
       return w ? [w.el.offsetLeft, w.el.offsetTop] : [0, 0];
     },
+    // What changed is gathered per window and copied once a frame: a handler that draws many
+    // lines would otherwise copy the same pixels for each of them.
     blit(id, bits, width, height, stride, x, y, w, h) {
       const win = windows.get(id);
       if (!win)
@@ -210,8 +213,17 @@ var Module = (function () {
       if (win.canvas.width !== width || win.canvas.height !== height) {
         win.canvas.width = width;
         win.canvas.height = height;
+        win.dirty = { left: 0, top: 0, right: width, bottom: height };  // resizing cleared it
       }
-      putPixels(win.ctx, bits, stride, x, y, w, h);
+      win.bits = bits;
+      win.stride = stride;
+      const d = win.dirty;
+      win.dirty = d ? {
+        left: Math.min(d.left, x), top: Math.min(d.top, y),
+        right: Math.max(d.right, x + w), bottom: Math.max(d.bottom, y + h),
+      } : { left: x, top: y, right: x + w, bottom: y + h };
+      if (!blitFrame)
+        blitFrame = requestAnimationFrame(copyChanged);
     },
 
     addMenuItem(form, id, parent, caption, name, hasItems) {
@@ -521,6 +533,17 @@ var Module = (function () {
   };
 
   // Core pixels are 0xFFRRGGBB words; a canvas wants R, G, B, A bytes.
+  function copyChanged() {
+    blitFrame = 0;
+    for (const win of windows.values()) {
+      const d = win.dirty;
+      if (!d)
+        continue;
+      win.dirty = null;
+      putPixels(win.ctx, win.bits, win.stride, d.left, d.top, d.right - d.left, d.bottom - d.top);
+    }
+  }
+
   function putPixels(ctx, bits, stride, x, y, w, h) {
     if (w <= 0 || h <= 0)
       return;
