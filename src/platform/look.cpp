@@ -56,3 +56,14 @@ void PaintFace(PixelView view, const TControl& control) {
     else
         PaintGroupBox(view, control);
 }
+
+bool FaceCache::Update(const TControl& control, int width, int height) {
+    if (painted_ && face_.Width() == width && face_.Height() == height &&
+        caption_ == control.Caption())
+        return false;
+    face_.Resize(width, height, 0xFF000000u);
+    PaintFace(face_.View(), control);
+    caption_ = control.Caption();
+    painted_ = true;
+    return true;
+}

@@ -4,6 +4,7 @@
 
 #include "controls.h"
 #include "pixelview.h"
+#include "surface.h"
 
 // `view` is the control's own area, as large as the control.
 // A panel: its colour, a raised one-pixel bevel, the caption centred (leading blanks kept).
@@ -13,3 +14,17 @@ void PaintPanel(PixelView view, const TControl& panel);
 void PaintGroupBox(PixelView view, const TControl& box);
 // The face of a panel or group box, whichever `control` is.
 void PaintFace(PixelView view, const TControl& control);
+
+// A control's face, kept: it changes only with the control's size and caption, and the window
+// systems ask for it far more often.
+class FaceCache {
+  public:
+    // Paints the face at `width` x `height` unless it stands so already; true when it painted.
+    bool Update(const TControl& control, int width, int height);
+    PixelView View() { return face_.View(); }
+
+  private:
+    FormSurface face_;
+    String caption_;
+    bool painted_ = false;
+};

@@ -51,14 +51,8 @@ class FaceWidget : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        // A face changes only with its caption and size; the window repaints it far more often,
-        // over every drawing on the surface below.
-        if (face_.Width() != width() || face_.Height() != height() ||
-            drawnCaption_ != control_.Caption()) {
-            face_.Resize(width(), height(), 0xFF000000u);
-            PaintFace(face_.View(), control_);
-            drawnCaption_ = control_.Caption();
-        }
+        // Qt repaints it over every drawing on the surface below.
+        face_.Update(control_, width(), height());
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         DrawCorePixels(p, *this, ImageOver(face_.View()), rect());
@@ -66,8 +60,7 @@ class FaceWidget : public QWidget {
 
   private:
     TControl& control_;
-    FormSurface face_;
-    String drawnCaption_;
+    FaceCache face_;
 };
 
 namespace {

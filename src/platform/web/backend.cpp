@@ -224,12 +224,11 @@ class WebControl : public backend::ControlView {
             return;
         if (control_.Width() <= 0 || control_.Height() <= 0)
             return;
-        FormSurface face;
-        face.Resize(control_.Width(), control_.Height(), 0xFF000000u);
-        PaintFace(face.View(), control_);
-        page_set_face(id_, face.View().bits, face.Width(), face.Height());
+        if (face_.Update(control_, control_.Width(), control_.Height()))
+            page_set_face(id_, face_.View().bits, control_.Width(), control_.Height());
     }
     TControl& control_;
+    FaceCache face_;
     int id_;
 };
 
