@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/title.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -112,6 +113,22 @@ String ErrorBoxText(const String& message) {
     if (message.empty() || static_cast<unsigned char>(message.back()) <= '.')
         return message;
     return message + '.';
+}
+
+String AccessLetter(const String& caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&')
+            continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 2;
+        while (end < caption.size() && !utf8::IsLeadByte(caption[end]))
+            ++end;
+        return caption.substr(i + 1, end - i - 1);
+    }
+    return {};
 }
 
 String WithoutAccessMark(const String& caption) {

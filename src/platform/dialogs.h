@@ -33,3 +33,5 @@ int ShowBox(const String& caption, const String& text, TMsgDlgType type, TMsgDlg
 
 // "&Yes" reads "Yes"; "&&" stands for one ampersand.
 String WithoutAccessMark(const String& caption);
+// The character after the access mark, as written ("&Yes": "Y"); empty where there is none.
+String AccessLetter(const String& caption);

@@ -56,6 +56,26 @@ QRect RectIn(QWidget* box, QWidget* w) {
     return QRect(w->mapTo(box, QPoint(0, 0)), w->size());
 }
 
+// What a button shows and the letter that presses it, the same on every backend.
+TEST(AccessMarks, CaptionsShowWithoutTheirMarkAndGiveTheirLetter) {
+    const struct {
+        std::string caption, shown, letter;
+    } cases[] = {
+        {"&Yes", "Yes", "Y"},
+        {"OK", "OK", ""},
+        {"Save &as", "Save as", "a"},
+        {"&&Yes", "&Yes", ""},            // a doubled ampersand is one shown, no mark
+        {"R&&D &Plan", "R&D Plan", "P"},  // the mark after a doubled one
+        {"&Да", "Да", "Д"},               // a two-byte letter whole
+        {"Trailing&", "Trailing&", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(WithoutAccessMark(c.caption), c.shown);
+        EXPECT_EQ(AccessLetter(c.caption), c.letter);
+    }
+}
+
 TEST(ErrorBoxText, AddsAFullStopUnlessTheLastCharacterIsAFullStopOrBelowIt) {
     const struct {
         const char* message;

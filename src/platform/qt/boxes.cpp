@@ -22,17 +22,6 @@ namespace qtbackend {
 
 namespace {
 
-QChar AccessLetter(const QString& caption) {
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] == u'&') {
-            if (caption[i + 1] != u'&')
-                return caption[i + 1].toUpper();
-            ++i;
-        }
-    }
-    return {};
-}
-
 // Room left for the window manager's frame around a box before it is known.
 constexpr QSize kFrameAllowance(16, 48);
 // Longer texts go to the long text's view: a label lays out its whole text at once.
@@ -143,8 +132,8 @@ MessageBoxDialog::MessageBoxDialog(const backend::BoxSpec& spec)
             cancel_ = button;
             button->setProperty("isCancel", true);
         }
-        if (const QChar letter = AccessLetter(buttonCaption); !letter.isNull())
-            accessKeys_.emplace_back(letter, button);
+        if (const QString letter = ToQString(AccessLetter(b.caption)); !letter.isEmpty())
+            accessKeys_.emplace_back(letter.toUpper().at(0), button);
         row->addWidget(button);
     }
     row->addStretch(1);

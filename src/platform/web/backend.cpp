@@ -11,6 +11,7 @@
 
 #include "platform/application.h"
 #include "platform/backend.h"
+#include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/help.h"
 #include "platform/look.h"
@@ -100,13 +101,14 @@ EM_JS(void, page_set_face, (int id, const void* bits, int width, int height), {
 });
 EM_ASYNC_JS(int, page_run_box, (const char* caption, int captionLength, const char* text,
                                 int textLength, int icon, const int* results,
-                                const char* const* captions, const int* captionLengths, int count,
+                                const char* const* texts, const int* textLengths, int count,
                                 int defaultButton, int cancelButton, int cancelResult), {
     const page = Module.quorvelPage;
+    // `texts` holds each button's caption as shown, then its access letter.
+    const at = (k) => page.text(HEAPU32[(texts >> 2) + k], HEAP32[(textLengths >> 2) + k]);
     const buttons = [];
     for (let i = 0; i < count; ++i)
-        buttons.push({caption: page.text(HEAPU32[(captions >> 2) + i], HEAP32[(captionLengths >> 2) + i]),
-                      result: HEAP32[(results >> 2) + i]});
+        buttons.push({caption: at(2 * i), letter: at(2 * i + 1), result: HEAP32[(results >> 2) + i]});
     return await page.runBox(page.text(caption, captionLength), page.text(text, textLength), icon,
                              buttons, defaultButton, cancelButton, cancelResult);
 });
@@ -248,14 +250,19 @@ class WebBackend : public backend::Backend {
     }
     int RunBox(const backend::BoxSpec& box) override {
         std::vector<int> results, lengths;
-        std::vector<const char*> captions;
+        std::vector<String> texts;  // each button's caption as shown, then its access letter
         for (const backend::BoxButton& b : box.buttons) {
             results.push_back(b.result);
-            captions.push_back(b.caption.data());
-            lengths.push_back(int(b.caption.size()));
+            texts.push_back(WithoutAccessMark(b.caption));
+            texts.push_back(AccessLetter(b.caption));
+        }
+        std::vector<const char*> pointers;
+        for (const String& t : texts) {
+            pointers.push_back(t.data());
+            lengths.push_back(int(t.size()));
         }
         return page_run_box(TEXT(box.caption), TEXT(box.text), int(box.icon), results.data(),
-                            captions.data(), lengths.data(), int(box.buttons.size()),
+                            pointers.data(), lengths.data(), int(box.buttons.size()),
                             box.defaultButton, box.cancelButton, box.cancelResult);
     }
     void ShowHelp(TForm* owner, const HelpTopic& topic) override {

@@ -25,11 +25,6 @@ var Module = (function () {
   const ready = new Promise((resolve) => { readyResolve = resolve; });
 
   const css = (c) => '#' + (c & 0xFFFFFF).toString(16).padStart(6, '0');
-  const withoutMark = (s) => s.replace(/&(.)/g, '$1');
-  const accessLetter = (s) => {
-    const m = /&([^&])/.exec(s);
-    return m ? m[1].toUpperCase() : '';
-  };
 
   // One event at a time, in order; a handler that opens a box finishes before the next starts.
   function call(name, args) {
@@ -429,7 +424,7 @@ var Module = (function () {
         const made = buttons.map((b, i) => {
           const button = document.createElement('button');
           button.type = 'button';
-          button.textContent = withoutMark(b.caption);
+          button.textContent = b.caption;
           if (i === defaultButton)
             button.classList.add('default');
           button.addEventListener('click', () => finish(b.result));
@@ -455,7 +450,7 @@ var Module = (function () {
             e.preventDefault();
           } else if (!e.ctrlKey && !e.metaKey && e.key.length === 1) {
             const letter = e.key.toUpperCase();
-            const i = buttons.findIndex((b) => accessLetter(b.caption) === letter);
+            const i = buttons.findIndex((b) => b.letter && b.letter.toUpperCase() === letter);
             if (i >= 0) {
               e.preventDefault();
               made[i].click();
