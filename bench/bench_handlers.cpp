@@ -42,11 +42,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void Settle() {
-    QApplication::processEvents();
-    Application->ProcessPaint();
-}
-
 // Presses a button of the next modal box as soon as the box has been painted. Unlike the tests'
 // answerer, which polls every 10 ms, this answers in the same event round, so the box's own cost
 // is measured and no waiting.

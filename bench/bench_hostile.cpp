@@ -3,7 +3,6 @@
 // Qt's layout and painting of what changed included; the peak_rss_mb counter is the process's
 // high-water mark once the case has run.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -21,16 +20,12 @@
 #include "platform/qt/editfield.h"
 #include "platform/qt/formwindow.h"
 #include "platform/qt/qtbackend.h"
+#include "support/memory.h"
 
 namespace {
 
 const std::string kMegabyteOfZeros(1 << 20, '0');
 const std::string kMegabyteOfLetters(1 << 20, 'a');
-
-void Settle() {
-    QApplication::processEvents();
-    Application->ProcessPaint();
-}
 
 double PeakRssMb() {
     rusage usage{};
@@ -38,12 +33,8 @@ double PeakRssMb() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-double HeapMb() {
-    const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
-}
-
-// The box that opens answers itself as soon as its loop runs.
+// The box that opens answers itself as soon as its loop runs: built, laid out and shown, but
+// answered before its first paint.
 void AnswerNextBox() {
     QTimer::singleShot(0, [] {
         if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
@@ -90,12 +81,12 @@ void BM_EditFieldTakesAMegabyte(benchmark::State& state) {
     Form2->SetVisible(true);
     Form2->I1->Click();
     Settle();
-    const double heapBefore = HeapMb();
+    const double heapBefore = HeapInUseMb();
     for (auto _ : state) {
         Form2->Edit1->SetText(kMegabyteOfLetters);
         Settle();
         state.PauseTiming();
-        state.counters["heap_mb"] = HeapMb() - heapBefore;
+        state.counters["heap_mb"] = HeapInUseMb() - heapBefore;
         Form2->Edit1->SetText("");
         Settle();
         state.ResumeTiming();
@@ -120,7 +111,7 @@ void BM_KeysInAMegabyte(benchmark::State& state) {
         key(Qt::Key_Right, {});
         Settle();
     }
-    state.counters["heap_mb"] = HeapMb();
+    state.counters["heap_mb"] = HeapInUseMb();
     Application->DestroyForms();
 }
 

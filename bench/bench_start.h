@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QtGlobal>
 
 #include "platform/application.h"
@@ -18,4 +19,10 @@ inline bool StartBenchmarks(int& argc, char** argv, const char* name) {
     Application->Initialize(name);
     Application->SetTitle("Quorvel");
     return true;
+}
+
+// What follows a user's step before the next: Qt's pending events, then the program's repaint.
+inline void Settle() {
+    QApplication::processEvents();
+    Application->ProcessPaint();
 }
