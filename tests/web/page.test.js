@@ -58,6 +58,27 @@ test('a box stays above the windows however often they were raised', async () =>
   }
 });
 
+test('a window moves by its title bar while the button is held, and only then', async () => {
+  const program = await startProgram();
+  try {
+    const { page } = program;
+    const main = windowCaptioned(page, 'Quorvel');
+    const bar = main.locator('.titlebar .caption');
+    const before = await main.boundingBox();
+    const grip = await bar.boundingBox();
+    await page.mouse.move(grip.x + 5, grip.y + 5);
+    await page.mouse.down();
+    await page.mouse.move(grip.x + 45, grip.y + 35, { steps: 4 });
+    await page.mouse.up();
+    const moved = await main.boundingBox();
+    assert.deepEqual([moved.x - before.x, moved.y - before.y], [40, 30]);
+    await page.mouse.move(grip.x + 200, grip.y + 200, { steps: 4 });
+    assert.deepEqual(await main.boundingBox(), moved, 'released, it stays');
+  } finally {
+    await program.close();
+  }
+});
+
 test('a viewport smaller than a window scrolls, and every control stays reachable', async () => {
   const browser = await launchBrowser({ viewport: { width: 500, height: 360 } });
   const program = await startProgram({ browser });

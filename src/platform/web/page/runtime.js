@@ -593,12 +593,14 @@ var Module = (function () {
         el.style.left = Math.max(0, m.clientX - dx) + 'px';
         el.style.top = Math.max(0, m.clientY - dy) + 'px';
       };
+      // The capture ends with the button's release and also when the browser cancels the
+      // pointer: either way the drag is over.
       const up = () => {
         bar.removeEventListener('pointermove', move);
-        bar.removeEventListener('pointerup', up);
+        bar.removeEventListener('lostpointercapture', up);
       };
       bar.addEventListener('pointermove', move);
-      bar.addEventListener('pointerup', up);
+      bar.addEventListener('lostpointercapture', up);
     });
   }
 
