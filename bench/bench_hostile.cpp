@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QTimer>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "platform/qt/editfield.h"
 #include "platform/qt/formwindow.h"
 #include "platform/qt/qtbackend.h"
+#include "support/keys.h"
 #include "support/memory.h"
 
 namespace {
@@ -100,15 +100,11 @@ void BM_EditFieldTakesAMegabyte(benchmark::State& state) {
 void BM_KeysInAMegabyte(benchmark::State& state) {
     OpenCalculatorWith(kMegabyteOfLetters);
     auto* field = static_cast<qtbackend::BoundedEdit*>(qtbackend::WidgetOf(*Form2->Edit1));
-    auto key = [field](int k, const QString& text) {
-        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(field, &press);
-    };
     field->SelectFull(500'000, 500'000);
     Settle();
     for (auto _ : state) {
-        key(Qt::Key_5, QStringLiteral("5"));
-        key(Qt::Key_Right, {});
+        PressKey(field, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+        PressKey(field, Qt::Key_Right);
         Settle();
     }
     state.counters["heap_mb"] = HeapInUseMb();

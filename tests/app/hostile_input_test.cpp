@@ -28,6 +28,7 @@
 #include "platform/numbers.h"
 #include "platform/qt/editfield.h"
 #include "platform/qt/formwindow.h"
+#include "support/keys.h"
 #include "support/memory.h"
 #include "support/modal.h"
 
@@ -68,18 +69,10 @@ BoundedEdit* LineEditOf(TEdit& field) {
     return static_cast<BoundedEdit*>(qtbackend::WidgetOf(field));
 }
 
-void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
-         const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QCoreApplication::sendEvent(w, &release);
-}
-
 // Puts `text` on the clipboard and pastes it with Ctrl+V into `field`, at its cursor.
 void Paste(TEdit& field, const std::string& text) {
     QApplication::clipboard()->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    Key(LineEditOf(field), Qt::Key_V, Qt::ControlModifier);
+    PressKey(LineEditOf(field), Qt::Key_V, Qt::ControlModifier);
 }
 
 class CalculatorTest : public ::testing::Test {
@@ -167,8 +160,8 @@ TEST_F(CalculatorTest, PastingMegabytesAndClearingGivesTheMemoryBack) {
         Paste(*f.Edit1, kMegabyte);
     ASSERT_EQ(f.Edit1->Text().size(), 6 * kMegabyte.size());
     // Cleared as a user would: everything selected, then Delete.
-    Key(edit, Qt::Key_A, Qt::ControlModifier);
-    Key(edit, Qt::Key_Delete);
+    PressKey(edit, Qt::Key_A, Qt::ControlModifier);
+    PressKey(edit, Qt::Key_Delete);
     ASSERT_EQ(f.Edit1->Text(), "");
     EXPECT_LT(ResidentMb() - before, 8.0) << "MB kept after clearing the field";
 }
@@ -177,18 +170,18 @@ TEST_F(CalculatorTest, UndoStillTakesBackOrdinaryEdits) {
     TForm2& f = *Form2;
     BoundedEdit* edit = LineEditOf(*f.Edit1);
     Paste(*f.Edit1, kMegabyte);  // a large paste on the way does not spoil the record
-    Key(edit, Qt::Key_A, Qt::ControlModifier);
-    Key(edit, Qt::Key_Backspace);
+    PressKey(edit, Qt::Key_A, Qt::ControlModifier);
+    PressKey(edit, Qt::Key_Backspace);
     ASSERT_EQ(f.Edit1->Text(), "");
-    Key(edit, Qt::Key_3, Qt::NoModifier, "3");
-    Key(edit, Qt::Key_0, Qt::NoModifier, "0");
-    Key(edit, Qt::Key_Home);
+    PressKey(edit, Qt::Key_3, Qt::NoModifier, "3");
+    PressKey(edit, Qt::Key_0, Qt::NoModifier, "0");
+    PressKey(edit, Qt::Key_Home);
     Paste(*f.Edit1, "1");
     ASSERT_EQ(f.Edit1->Text(), "130");
     edit->SelectAllText();  // as the focus coming from the keyboard does; the record stays
-    Key(edit, Qt::Key_Z, Qt::ControlModifier);
+    PressKey(edit, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.Edit1->Text(), "30");
-    Key(edit, Qt::Key_Z, Qt::ControlModifier);
+    PressKey(edit, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.Edit1->Text(), "");
 }
 
@@ -196,16 +189,16 @@ TEST_F(CalculatorTest, LargeSelectionReplacedByTypingOrCutLeavesTheRest) {
     TForm2& f = *Form2;
     BoundedEdit* edit = LineEditOf(*f.Edit1);
     f.Edit1->SetText("12");
-    Key(edit, Qt::Key_End);
+    PressKey(edit, Qt::Key_End);
     Paste(*f.Edit1, kMegabyte);
     ASSERT_TRUE(SameText(f.Edit1->Text(), "12" + kMegabyte));
     edit->SelectFull(2, qsizetype(2 + kMegabyte.size()));
-    Key(edit, Qt::Key_X, Qt::ControlModifier);
+    PressKey(edit, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(f.Edit1->Text(), "12");
     EXPECT_EQ(QApplication::clipboard()->text().size(), qsizetype(kMegabyte.size()));
-    Key(edit, Qt::Key_V, Qt::ControlModifier);
+    PressKey(edit, Qt::Key_V, Qt::ControlModifier);
     edit->SelectAllText();
-    Key(edit, Qt::Key_5, Qt::NoModifier, "5");
+    PressKey(edit, Qt::Key_5, Qt::NoModifier, "5");
     EXPECT_EQ(f.Edit1->Text(), "5");
     EXPECT_EQ(edit->FullCursor(), 1);
 }
@@ -220,44 +213,44 @@ TEST_F(CalculatorTest, AMegabyteTextIsLaidOutOnlyAroundTheCursor) {
     EXPECT_EQ(edit->FullCursor(), qsizetype(digits.size()));
 
     // Walking left past the window's edge takes the window along.
-    Key(edit, Qt::Key_End);
+    PressKey(edit, Qt::Key_End);
     const int steps = int(BoundedEdit::kWindow) + 3;
     for (int i = 0; i < steps; ++i)
-        Key(edit, Qt::Key_Left);
+        PressKey(edit, Qt::Key_Left);
     EXPECT_EQ(edit->FullCursor(), qsizetype(digits.size()) - steps);
     EXPECT_LE(edit->text().size(), BoundedEdit::kWindow + BoundedEdit::kLargeChange);
-    Key(edit, Qt::Key_X, Qt::NoModifier, "x");
+    PressKey(edit, Qt::Key_X, Qt::NoModifier, "x");
     std::string expected = digits;
     expected.insert(digits.size() - std::size_t(steps), "x");
     EXPECT_TRUE(SameText(f.Edit1->Text(), expected));
-    Key(edit, Qt::Key_Backspace);
+    PressKey(edit, Qt::Key_Backspace);
     EXPECT_TRUE(SameText(f.Edit1->Text(), digits));
 
     // Home and End reach the ends of the whole text, not of the window.
-    Key(edit, Qt::Key_Home);
-    Key(edit, Qt::Key_Minus, Qt::NoModifier, "-");
-    Key(edit, Qt::Key_End);
-    Key(edit, Qt::Key_Backspace);
+    PressKey(edit, Qt::Key_Home);
+    PressKey(edit, Qt::Key_Minus, Qt::NoModifier, "-");
+    PressKey(edit, Qt::Key_End);
+    PressKey(edit, Qt::Key_Backspace);
     EXPECT_TRUE(SameText(f.Edit1->Text(), "-" + digits.substr(0, digits.size() - 1)));
 
     // A selection from the middle to the end reaches past the window and goes whole.
-    Key(edit, Qt::Key_Home);
+    PressKey(edit, Qt::Key_Home);
     for (int i = 0; i < 5; ++i)
-        Key(edit, Qt::Key_Right);
-    Key(edit, Qt::Key_End, Qt::ShiftModifier);
-    Key(edit, Qt::Key_Left, Qt::ShiftModifier);  // one character back into the window
-    Key(edit, Qt::Key_C, Qt::ControlModifier);
+        PressKey(edit, Qt::Key_Right);
+    PressKey(edit, Qt::Key_End, Qt::ShiftModifier);
+    PressKey(edit, Qt::Key_Left, Qt::ShiftModifier);  // one character back into the window
+    PressKey(edit, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(SameText(QApplication::clipboard()->text().toStdString(),
                          digits.substr(4, digits.size() - 1 - 4 - 1)));
-    Key(edit, Qt::Key_Delete);
+    PressKey(edit, Qt::Key_Delete);
     EXPECT_EQ(f.Edit1->Text(), "-0123" + digits.substr(digits.size() - 2, 1));
 
     // Everything selected and typed over, as with a short text.
     Paste(*f.Edit1, digits);
-    Key(edit, Qt::Key_A, Qt::ControlModifier);
-    Key(edit, Qt::Key_C, Qt::ControlModifier);
+    PressKey(edit, Qt::Key_A, Qt::ControlModifier);
+    PressKey(edit, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text().size(), f.Edit1->Text().size());
-    Key(edit, Qt::Key_4, Qt::NoModifier, "4");
+    PressKey(edit, Qt::Key_4, Qt::NoModifier, "4");
     EXPECT_EQ(f.Edit1->Text(), "4");
     EXPECT_EQ(edit->text(), "4");
 }
@@ -285,7 +278,7 @@ TEST_F(CalculatorTest, ASelectionPastTheWindowServesTheContextMenuAndEndsWithACl
     TForm2& f = *Form2;
     BoundedEdit* edit = LineEditOf(*f.Edit1);
     Paste(*f.Edit1, kMegabyte);
-    Key(edit, Qt::Key_A, Qt::ControlModifier);
+    PressKey(edit, Qt::Key_A, Qt::ControlModifier);
     Click(edit, Qt::RightButton);
     QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, QPoint(2, 2),
                                 edit->mapToGlobal(QPoint(2, 2)));
@@ -308,11 +301,11 @@ TEST_F(CalculatorTest, ASelectionPastTheWindowServesTheContextMenuAndEndsWithACl
         menu->close();
 
     // A left click ends the selection: typing then inserts at the cursor.
-    Key(edit, Qt::Key_A, Qt::ControlModifier);
+    PressKey(edit, Qt::Key_A, Qt::ControlModifier);
     Click(edit, Qt::LeftButton);
     const auto [anchor, cursor] = edit->FullSelection();
     EXPECT_EQ(anchor, cursor);
-    Key(edit, Qt::Key_5, Qt::NoModifier, "5");
+    PressKey(edit, Qt::Key_5, Qt::NoModifier, "5");
     EXPECT_EQ(f.Edit1->Text().size(), kMegabyte.size() + 1);
 }
 

@@ -11,6 +11,7 @@
 #include "app/UnitQuorvel.h"
 #include "platform/application.h"
 #include "platform/qt/access.h"
+#include "support/keys.h"
 #include "support/modal.h"
 
 namespace {
@@ -117,10 +118,7 @@ TEST_F(MainWindowTest, EnterOrSpaceOnTheFocusedButtonPressesIt) {
         // Focus starts there (FocusStartsOnExit); the offscreen platform gives it back to no one
         // after a box, so the keys go to the button itself.
         QWidget* focused = qtbackend::WidgetOf(*Form1->Button1);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(focused, &press);
-        QApplication::sendEvent(focused, &release);
+        PressKey(focused, key);
         Application->ProcessMessages();
         ASSERT_EQ(answer.count(), 1);
         EXPECT_EQ(answer.box().caption, "Confirm");

@@ -13,6 +13,7 @@
 #include "platform/layout.h"
 #include "platform/qt/access.h"
 #include "platform/qt/editfield.h"
+#include "support/keys.h"
 #include "support/modal.h"
 #include "support/surface.h"
 
@@ -232,13 +233,9 @@ TEST_F(FormsTest, AnEditFieldHasNoLengthLimitAndReportsWhatIsTyped) {
     form->Edit1->SetText(changed);
     EXPECT_EQ(line->FullText().front(), '8');
     // Typed over the whole text, selected with Ctrl+A.
-    auto key = [&](int k, Qt::KeyboardModifiers mods, const QString& text) {
-        QKeyEvent press(QEvent::KeyPress, k, mods, text);
-        QApplication::sendEvent(line, &press);
-    };
-    key(Qt::Key_A, Qt::ControlModifier, {});
+    PressKey(line, Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : QStringLiteral("12,5"))
-        key(c.unicode(), Qt::NoModifier, c);
+        PressKey(line, c.unicode(), Qt::NoModifier, c);
     EXPECT_EQ(form->Edit1->Text(), "12,5");
 }
 
