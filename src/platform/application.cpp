@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/backend.h"
+#include "platform/current_backend.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/title.h"
@@ -12,24 +12,9 @@ namespace {
 
 TApplication theApplication;
 
-// The backend lives as long as the program: windows of every form and box depend on it, and
-// some are destroyed only when the program ends.
-backend::Backend* theBackend = nullptr;
-
 }  // namespace
 
 TApplication* Application = &theApplication;
-
-namespace backend {
-Backend& Current() {
-    if (!theBackend)
-        throw std::logic_error("Application->Initialize must come first");
-    return *theBackend;
-}
-bool Exists() {
-    return theBackend != nullptr;
-}
-}  // namespace backend
 
 TApplication::TApplication() = default;
 TApplication::~TApplication() {
@@ -38,13 +23,8 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize(const char* programName) {
-    if (theBackend)
-        return;
-    theBackend = backend::CreateBackend(programName).release();
-}
-
-bool TApplication::Initialized() const {
-    return theBackend != nullptr;
+    if (!backend::Exists())
+        backend::Install(backend::CreateBackend(programName));
 }
 
 const String& TApplication::Title() const {
@@ -53,8 +33,8 @@ const String& TApplication::Title() const {
 
 void TApplication::SetTitle(const String& title) {
     SetApplicationTitle(title);
-    if (theBackend)
-        theBackend->SetTitle(title);
+    if (backend::Exists())
+        backend::Current().SetTitle(title);
 }
 
 void TApplication::AddForm(TForm* form) {
@@ -67,6 +47,58 @@ void TApplication::RemoveForm(TForm* form) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
     if (mainForm_ == form)
         mainForm_ = nullptr;
+    if (active_ == form)
+        active_ = nullptr;
+    for (TForm* f : forms_)
+        if (f->shownBy_ == form)
+            f->shownBy_ = nullptr;
+}
+
+void TApplication::Activate(TForm* form) {
+    active_ = form;
+    if (!form || !form->Realized())
+        return;
+    form->TakeFirstFocus();
+    form->window_->Activate(form->ShownFocus());
+}
+
+void TApplication::FormShown(TForm* form) {
+    if (active_ != form)
+        form->shownBy_ = active_;
+    Activate(form);
+}
+
+void TApplication::ActivatedByUser(TForm* form) {
+    if (!form->Visible())
+        return;
+    active_ = form;
+    form->TakeFirstFocus();
+}
+
+void TApplication::FormHidden(TForm* form) {
+    if (active_ != form)
+        return;
+    // The window that showed it becomes active again, else the main window, else any shown.
+    TForm* next = form->shownBy_;
+    if (!next || !next->Visible())
+        next = mainForm_ && mainForm_->Visible() ? mainForm_ : nullptr;
+    for (auto it = forms_.rbegin(); !next && it != forms_.rend(); ++it)
+        if ((*it)->Visible())
+            next = *it;
+    active_ = nullptr;
+    if (next)
+        Activate(next);
+}
+
+void TApplication::Reactivate() {
+    if (active_ && active_->Visible())
+        Activate(active_);
+}
+
+void TApplication::CloseMenus() {
+    for (TForm* f : forms_)
+        if (f->Realized())
+            f->window_->CloseMenus();
 }
 
 void TApplication::DestroyForms() {
@@ -75,6 +107,7 @@ void TApplication::DestroyForms() {
         delete *it;
     forms_.clear();
     mainForm_ = nullptr;
+    active_ = nullptr;
     terminated_ = false;
 }
 
@@ -129,7 +162,7 @@ void TApplication::ProcessPaint() {
 }
 
 void TApplication::ProcessMessages() {
-    if (theBackend)
-        theBackend->ProcessEvents();
+    if (backend::Exists())
+        backend::Current().ProcessEvents();
     ProcessPaint();
 }

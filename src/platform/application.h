@@ -16,7 +16,6 @@ class TApplication {
     // Starts the window system's side from the program name alone: nothing of the command line
     // or the environment is the program's own.
     void Initialize(const char* programName = "quorvel");
-    bool Initialized() const;
 
     const String& Title() const;
     void SetTitle(const String& title);
@@ -45,6 +44,21 @@ class TApplication {
     // Handles pending window-system events, then repaints.
     void ProcessMessages();
 
+    // The window that takes the keyboard: the last one shown or activated that is still shown.
+    TForm* ActiveForm() const { return active_; }
+    // Makes `form` the active window, with its focus, and tells its window so.
+    void Activate(TForm* form);
+    // A form was shown (it becomes active) or hidden (if it was active, the window that showed
+    // it takes over).
+    void FormShown(TForm* form);
+    // The window system made `form` active (the user's click): only recorded.
+    void ActivatedByUser(TForm* form);
+    void FormHidden(TForm* form);
+    // The active window again with its focus, after a box or the help viewer had the keyboard.
+    void Reactivate();
+    // Every window's open drop-downs, before a box or the help viewer opens.
+    void CloseMenus();
+
     // Destroys every form (tests build a fresh set).
     void DestroyForms();
     void RemoveForm(TForm* form);
@@ -52,6 +66,7 @@ class TApplication {
   private:
     void AddForm(TForm* form);
     TForm* mainForm_ = nullptr;
+    TForm* active_ = nullptr;
     std::vector<TForm*> forms_;
     bool terminated_ = false;
     bool running_ = false;

@@ -1,6 +1,8 @@
-// The seam between the core and a window system. The core calls only what is declared here; a
-// backend (Qt on the desktop, the browser on a page) implements it and draws nothing of its own on
-// a surface: it shows the core's pixels.
+// The seam between the core and a window system, the core's half: what a backend (Qt on the
+// desktop, the browser on a page) implements and the core calls. The other half, what a backend
+// calls for each input, is input.h. The core owns every behaviour (the active window and the
+// focus, menus, the boxes' rules, placement, sizing and scroll bars); a backend only shows what
+// the core decides, and draws nothing of its own on a surface: it shows the core's pixels.
 #pragma once
 
 #include <memory>
@@ -28,16 +30,22 @@ struct ClientLayout {
 class Window {
   public:
     virtual ~Window() = default;
-    // The first showing sizes the window for `clientSize` and places it (at the form's Left/Top, or
-    // centred on the screen); every showing shows, raises and activates it.
+    // The first showing: the window frame's top-left on the screen and the host area's size.
+    virtual void Place(TPoint framePos, TPoint hostSize) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
+    // Raises the window above the others and makes it the active one, with the keyboard focus
+    // on `focus` (nullptr: on no control).
+    virtual void Activate(TControl* focus) = 0;
+    // Moves the keyboard focus within the window to `focus` (nullptr: no control shows it).
+    virtual void ShowFocus(TControl* focus) = 0;
+    // Closes the window's open drop-down menus and leaves its menu bar.
+    virtual void CloseMenus() = 0;
     // The surface changed inside `r` (visible-client coordinates): show those pixels again.
     virtual void SurfaceChanged(const TRect& r) = 0;
     virtual void ApplyLayout(const ClientLayout& layout) = 0;
-    // The window frame's top-left on the screen, and the host area's size (0 x 0 before shown).
+    // The window frame's top-left on the screen.
     virtual TPoint FramePos() const = 0;
-    virtual TPoint HostSize() const = 0;
     // The scroll bars' thickness: X the vertical bar's width, Y the horizontal bar's height.
     virtual TPoint BarSize() const = 0;
     // Builds the menu bar from the form's menu (if it has items) and sets the tab order.
@@ -58,30 +66,39 @@ class ControlView {
 
 // A message box as the core specifies it; the backend shows it modally over every window.
 struct BoxButton {
-    String caption;  // with its access mark, "&Yes"
+    String caption;  // with its access mark, "&Yes": the letter is shown underlined
     int result = 0;
 };
 enum class BoxIcon { None, Warning, Stop, Information, Question };
 struct BoxSpec {
     String caption;
     String text;  // line breaks as '\n'
+    // Longer lines are wrapped at this width: half the screen's.
+    int wrapWidth = 320;
     BoxIcon icon = BoxIcon::None;
-    std::vector<BoxButton> buttons;  // left to right
-    int defaultButton = 0;           // index
-    int cancelButton = -1;           // index, or -1: Escape and the close box answer cancelResult
-    int cancelResult = 0;            // what Escape and the close box answer
+    std::vector<BoxButton> buttons;           // left to right, in one centred row
+    int buttonWidth = 75, buttonHeight = 23;  // at least
+    int defaultButton = 0;                    // index: Enter, and the focus when the box opens
+    int cancelButton = -1;  // index, or -1: Escape and the close box answer cancelResult
+    int cancelResult = 0;   // what Escape and the close box answer
 };
+
+// Where a box of `size` (its frame included) stands: centred on the screen, inside the work area.
+TPoint PlaceBox(TPoint size, const TRect& screen, const TRect& workArea);
 
 class Backend {
   public:
     virtual ~Backend() = default;
     virtual void SetTitle(const String& title) = 0;
+    // The screen the windows are placed on (a page: its viewport).
+    virtual TRect ScreenRect() const = 0;
     virtual std::unique_ptr<Window> CreateWindow(TForm& form) = 0;
     virtual std::unique_ptr<ControlView> CreateControl(TControl& control) = 0;
     // Modal: returns the pressed button's result. No event reaches the program meanwhile but the
     // box's own.
     virtual int RunBox(const BoxSpec& box) = 0;
-    // Shows (or brings up again) the help viewer with `topic`, tied to `owner`'s window.
+    // Shows (or brings up again) the help viewer with `topic`, tied to `owner`'s window. When the
+    // user closes it, the backend calls input::HelpClosed.
     virtual void ShowHelp(TForm* owner, const HelpTopic& topic) = 0;
     // Dispatches events until QuitLoop.
     virtual void RunLoop() = 0;
@@ -92,9 +109,5 @@ class Backend {
 // Made by the backend linked into the program, once, by Application->Initialize. It reads the
 // locale's decimal separator (SetDecimalSeparator) now and whenever the locale changes.
 std::unique_ptr<Backend> CreateBackend(const char* programName);
-
-// The backend in use; valid between Initialize and the program's end.
-Backend& Current();
-bool Exists();
 
 }  // namespace backend

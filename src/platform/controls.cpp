@@ -50,6 +50,10 @@ void TControl::SetVisible(bool value) {
     if (visible_ == value)
         return;
     visible_ = value;
+    // The focus moves on before the control's window goes, so that no window system moves it
+    // on its own.
+    if (!value)
+        form_->FocusLeaving(*this, false);
     if (view_)
         view_->ApplyVisible();
     if (!Windowed())
@@ -62,6 +66,8 @@ void TControl::SetEnabled(bool value) {
     if (enabled_ == value)
         return;
     enabled_ = value;
+    if (!value)
+        form_->FocusLeaving(*this, true);
     if (view_)
         view_->ApplyEnabled();
 }

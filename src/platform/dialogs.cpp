@@ -1,8 +1,10 @@
 #include "platform/dialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include "platform/backend.h"
+#include "platform/application.h"
+#include "platform/current_backend.h"
 #include "platform/title.h"
 #include "platform/utf8.h"
 
@@ -76,7 +78,13 @@ int ShowBox(const String& caption, const String& text, TMsgDlgType type, TMsgDlg
     box.defaultButton = 0;
     // The close box and Alt+F4 answer cancel.
     box.cancelResult = mrCancel;
-    return backend::Current().RunBox(box);
+    box.wrapWidth = std::max(1, backend::Current().ScreenRect().Width() / 2);
+    // The box takes the keyboard: no drop-down stays open under it, and the window that had the
+    // keyboard gets it back with its focus.
+    Application->CloseMenus();
+    const int result = backend::Current().RunBox(box);
+    Application->Reactivate();
+    return result;
 }
 
 void ShowMessage(const String& text) {

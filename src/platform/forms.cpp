@@ -5,6 +5,7 @@
 
 #include "platform/application.h"
 #include "platform/bitmap.h"
+#include "platform/current_backend.h"
 #include "platform/help.h"
 #include "platform/pixels.h"
 #include "platform/resources.h"
@@ -224,15 +225,15 @@ int TForm::Top() const {
 }
 
 int TForm::Width() const {
-    if (!shownOnce_)
+    if (!placed_)
         return props_.Width;
-    return window_->HostSize().X + 2 * kSizingBorder;
+    return host_.X + 2 * kSizingBorder;
 }
 
 int TForm::Height() const {
-    if (!shownOnce_)
+    if (!placed_)
         return props_.Height;
-    return window_->HostSize().Y + 2 * kSizingBorder + kToolCaption + (HasMenuBar() ? kMenuBar : 0);
+    return host_.Y + 2 * kSizingBorder + kToolCaption + (HasMenuBar() ? kMenuBar : 0);
 }
 
 int TForm::ClientWidth() const {
@@ -248,15 +249,29 @@ void TForm::SetVisible(bool value) {
     visible_ = value;
     if (value) {
         Realize();
-        shownOnce_ = true;
         // Showing a hidden form erases and paints all of it, once: the repaint after the
-        // handler does. The surface is made first, so that the window's first resize, which
-        // Show sends, finds it and does not paint it whole on its own.
+        // handler does. The surface is made first, so that the window's first layout finds it.
         AllocateSurface();
+        if (!placed_) {
+            placed_ = true;
+            const TPoint client = DesignClientSize();
+            const int bw = props_.BorderWidth;
+            TPoint at{props_.Left, props_.Top};
+            if (props_.Position == poScreenCenter) {
+                const TRect screen = backend::Current().ScreenRect();
+                at = {screen.Left + std::max(0, (screen.Width() - props_.Width) / 2),
+                      screen.Top + std::max(0, (screen.Height() - props_.Height) / 2)};
+            }
+            host_ = {client.X + 2 * bw, client.Y + 2 * bw};
+            window_->Place(at, host_);
+            UpdateGeometry();
+        }
         window_->Show();
         InvalidateAll();
+        Application->FormShown(this);
     } else {
         window_->Hide();
+        Application->FormHidden(this);
     }
 }
 
@@ -342,10 +357,10 @@ void TForm::PlaceControl(TControl& c) {
 }
 
 void TForm::UpdateGeometry() {
-    if (!shownOnce_)
+    if (!placed_)
         return;
     const int bw = props_.BorderWidth;
-    const TPoint host = window_->HostSize();
+    const TPoint host = host_;
     // Extent of the visible direct children.
     int extentW = 0, extentH = 0;
     for (TControl* c : children_) {
@@ -374,10 +389,11 @@ void TForm::UpdateGeometry() {
     layout.vpage = std::max(1, viewH);
     layout_ = layout;
     window_->ApplyLayout(layout);
+    ResizeSurface(viewW, viewH);
     ScrollTo({std::clamp(scroll_.X, 0, layout.hmax), std::clamp(scroll_.Y, 0, layout.vmax)});
 }
 
-void TForm::ClientResized(int width, int height) {
+void TForm::ResizeSurface(int width, int height) {
     FormSurface& surface = Surface();
     if (width == surface.Width() && height == surface.Height())
         return;
@@ -413,12 +429,12 @@ void TForm::ScrollTo(TPoint to) {
     SurfaceChanged(surface_.Bounds());
 }
 
-void TForm::HelpRequest(bool fromMenu, TControl* focused) {
+void TForm::HelpRequest(bool fromMenu) {
     int context = 0;
     // Menu items of ours carry no help context; a request from the menu asks for help even
     // with 0.
     if (!fromMenu) {
-        for (TControl* c = focused; c && !context; c = c->Parent())
+        for (TControl* c = ShownFocus(); c && !context; c = c->Parent())
             context = c->HelpContext();
         if (!context)
             context = props_.HelpContext;
@@ -428,4 +444,77 @@ void TForm::HelpRequest(bool fromMenu, TControl* focused) {
     if (props_.HelpFile.empty())
         return;
     HelpCall(this, props_.HelpFile, HELP_CONTEXT, static_cast<unsigned long>(context));
+}
+
+bool TForm::Focusable(const TControl* c) {
+    if (!c || (c->Kind() != ControlKind::Button && c->Kind() != ControlKind::Edit) || !c->Showing())
+        return false;
+    for (const TControl* p = c; p; p = p->Parent())
+        if (!p->Enabled())
+            return false;
+    return true;
+}
+
+TControl* TForm::NextFocusable(const TControl* from, bool forward) const {
+    const std::vector<TControl*> order = TabOrder();
+    const auto n = std::ssize(order);
+    if (n == 0)
+        return nullptr;
+    const auto at = std::find(order.begin(), order.end(), from);
+    // From nowhere, forward starts at the first control and backward at the last; `from`
+    // itself comes last.
+    const std::ptrdiff_t start = at != order.end() ? at - order.begin() : forward ? -1 : n;
+    for (std::ptrdiff_t k = 1; k <= n; ++k) {
+        const std::ptrdiff_t i = start + (forward ? k : -k);
+        TControl* c = order[std::size_t((i % n + n) % n)];
+        if (Focusable(c))
+            return c;
+    }
+    return nullptr;
+}
+
+void TForm::SetFocus(TControl* c) {
+    if (c == focus_ && !focusParked_)
+        return;
+    focus_ = c;
+    focusParked_ = false;
+    if (window_)
+        window_->ShowFocus(c);
+}
+
+void TForm::FocusLeaving(TControl& c, bool disabling) {
+    if (!focus_ || focusParked_)
+        return;
+    bool holds = false;
+    for (const TControl* p = focus_; p && !holds; p = p->Parent())
+        holds = p == &c;
+    if (!holds)
+        return;
+    // The classic desktop leaves the focus where a button that disabled itself was, so that a
+    // second Space does not press its neighbour.
+    if (disabling && &c == focus_ && TControl::Clicking() == &c) {
+        focusParked_ = true;
+        if (window_)
+            window_->ShowFocus(nullptr);
+        return;
+    }
+    TControl* next = NextFocusable(focus_, true);
+    focus_ = next;
+    if (window_)
+        window_->ShowFocus(next);
+}
+
+void TForm::TakeFirstFocus() {
+    if (focusTaken_)
+        return;
+    focusTaken_ = true;
+    focus_ = NextFocusable(nullptr, true);
+    focusParked_ = false;
+}
+
+void TForm::HostResized(TPoint size) {
+    if (!placed_ || size == host_)
+        return;
+    host_ = size;
+    UpdateGeometry();
 }

@@ -89,19 +89,37 @@ class TForm : public TObject {
     const std::vector<TControl*>& AllControls() const { return all_; }
     const std::vector<TControl*>& Controls() const { return children_; }
 
-    // What the backend and the layer's own code work with.
-    const FormProps& Props() const { return props_; }
+  protected:
+    // Builds the form from its layout tables (layout.h); called once from its constructor.
+    template <class Form>
+    void Build(const FormProps& props, std::span<const ControlRow<Form>> controls,
+               std::span<const MenuRow<Form>> menu);
+
+    void ApplyProps(const FormProps& props);
+    TControl* AddControl(const ControlProps& props, TNotifyEvent onClick);
+    // parentName empty: an item of the menu bar.
+    TMenuItem* AddMenuItem(const String& name, const String& parentName, const String& caption,
+                           TNotifyEvent onClick);
+    // After the last control: the client's first layout.
+    void FinishLayout();
+
+  private:
+    // The core's own work on a form, and what backends and tests read of it (FormSeam below).
+    friend class TControl;
+    friend class TLabel;
+    friend class TImage;
+    friend class TCanvas;
+    friend class TApplication;
+    friend struct FormSeam;
+    friend struct FormInput;
+
     // The native window and the controls' native sides come into being at the first showing;
     // until then every property lives in the core alone.
     bool Realized() const { return window_ != nullptr; }
-    backend::Window& Window() { return *window_; }
     // Allocated, erased and painted when first asked for: by a drawing or by the first showing.
     FormSurface& Surface();
     // The client size the layout asks for: the outer size less the classic frame.
     TPoint DesignClientSize() const;
-    bool ShownOnce() const { return shownOnce_; }
-    // How far the client is scrolled.
-    TPoint ScrollPos() const { return scroll_; }
     // A rectangle in client coordinates (before scrolling) as it lies on the surface.
     TRect ToSurface(const TRect& clientRect) const;
 
@@ -116,33 +134,33 @@ class TForm : public TObject {
     // A drawing changed the surface inside `r`.
     void SurfaceChanged(const TRect& r);
 
-    // The backend reports: the host area was resized, the client took a new size, a scroll bar
-    // moved, F1 was pressed (in the menu, or with `focused` holding the focus).
+    // Lays the client out in the host area the window has: scroll bars where the visible
+    // controls reach past it, the surface at the client's size.
     void UpdateGeometry();
-    void ClientResized(int width, int height);
+    // The window reported a new size of its host area.
+    void HostResized(TPoint size);
     void ScrollTo(TPoint to);
-    void HelpRequest(bool fromMenu, TControl* focused);
+    void HelpRequest(bool fromMenu);
     // Focusable controls in tab order; a container's children come at the container's place.
     std::vector<TControl*> TabOrder() const;
     void PlaceControl(TControl& c);
     // Makes the window and every control's native side, in creation order.
     void Realize();
 
-  protected:
-    // Builds the form from its layout tables (layout.h); called once from its constructor.
-    template <class Form>
-    void Build(const FormProps& props, std::span<const ControlRow<Form>> controls,
-               std::span<const MenuRow<Form>> menu);
+    // The keyboard focus. A form remembers its focus while it is not active. A focused button
+    // that disables itself in its own click keeps its place without showing the focus ("parked"):
+    // Tab goes on from there. A focused control that can no longer take the focus otherwise hands
+    // it to the next one in tab order.
+    static bool Focusable(const TControl* c);
+    TControl* NextFocusable(const TControl* from, bool forward) const;
+    // The control showing the focus (nullptr while parked or when none has it).
+    TControl* ShownFocus() const { return focusParked_ ? nullptr : focus_; }
+    void SetFocus(TControl* c);
+    // `c` (or a container holding the focus) is about to stop taking the focus.
+    void FocusLeaving(TControl& c, bool disabling);
+    // The first activation gives the focus to the first control in tab order.
+    void TakeFirstFocus();
 
-    void ApplyProps(const FormProps& props);
-    TControl* AddControl(const ControlProps& props, TNotifyEvent onClick);
-    // parentName empty: an item of the menu bar.
-    TMenuItem* AddMenuItem(const String& name, const String& parentName, const String& caption,
-                           TNotifyEvent onClick);
-    // After the last control: tab order, stacking and the first paint.
-    void FinishLayout();
-
-  private:
     FormProps props_;
     bool visible_ = false;
     std::vector<std::unique_ptr<TControl>> owned_;
@@ -154,11 +172,30 @@ class TForm : public TObject {
     TRect SurfaceBounds() const;
     // Makes the surface at its design size, in the form's colour; false when it was there.
     bool AllocateSurface();
+    void ResizeSurface(int width, int height);
     FormSurface surface_;
     bool surfaceReady_ = false;
     Region invalid_;
     TPoint scroll_;
     backend::ClientLayout layout_;
-    bool shownOnce_ = false;
+    bool placed_ = false;
+    TPoint host_;  // the host area's size, once placed
+    TControl* focus_ = nullptr;
+    bool focusParked_ = false;
+    bool focusTaken_ = false;
+    // The form that was active when this one was shown: it becomes active when this one hides.
+    TForm* shownBy_ = nullptr;
     std::unique_ptr<backend::Window> window_;
+};
+
+// What backends and tests read of a form beyond what the units see.
+struct FormSeam {
+    static const FormProps& Props(const TForm& f) { return f.props_; }
+    static bool Realized(const TForm& f) { return f.Realized(); }
+    static backend::Window& Window(TForm& f) { return *f.window_; }
+    static FormSurface& Surface(TForm& f) { return f.Surface(); }
+    static TPoint DesignClientSize(const TForm& f) { return f.DesignClientSize(); }
+    static TPoint ScrollPos(const TForm& f) { return f.scroll_; }
+    // The control that has the keyboard focus while the form is active.
+    static TControl* Focus(const TForm& f) { return f.ShownFocus(); }
 };

@@ -16,7 +16,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/backend.h"
+#include "platform/application.h"
+#include "platform/current_backend.h"
 #include "platform/dialogs.h"
 #include "platform/utf8.h"
 
@@ -197,6 +198,8 @@ void HelpCall(TForm* owner, const String& file, unsigned command, unsigned long 
         Report("В файле справки " + file + " нет раздела " + std::to_string(context) + ".");
         return;
     }
-    if (backend::Exists())
+    if (backend::Exists()) {
+        Application->CloseMenus();
         backend::Current().ShowHelp(owner, *topic);
+    }
 }

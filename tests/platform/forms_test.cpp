@@ -120,7 +120,8 @@ TEST_F(FormsTest, ClientAreaIsOuterSizeLessTheClassicFrame) {
     // 4-pixel sizing border each side, 17-pixel caption, 19-pixel menu bar.
     EXPECT_EQ(form->ClientWidth(), 414 - 8);
     EXPECT_EQ(form->ClientHeight(), 302 - 8 - 17 - 19);
-    EXPECT_EQ(QSize(form->Surface().Width(), form->Surface().Height()), QSize(406, 258));
+    EXPECT_EQ(QSize(FormSeam::Surface(*form).Width(), FormSeam::Surface(*form).Height()),
+              QSize(406, 258));
 }
 
 TEST_F(FormsTest, ControlsStandAtTheirLayoutRectangles) {
@@ -301,7 +302,7 @@ TEST_F(FormsTest, AClearingFillBringsBackThePaintedControlsItCovers) {
         c->Brush.Color = clBlue;
         c->FillRect(Rect(0, 0, 200, 50));
         c->Brush.Color = kFormColor;
-        EXPECT_EQ(FromPixel(form->Surface().Pixel(88, 24)), clBlue);
+        EXPECT_EQ(FromPixel(FormSeam::Surface(*form).Pixel(88, 24)), clBlue);
     });
     EXPECT_EQ(SurfacePixel(*form, 88, 24), clWhite);
 }
@@ -404,7 +405,7 @@ namespace {
 TEST(HiddenForm, HasNoWindowUntilShownAndShowsWhatWasSetAndDrawnMeanwhile) {
     TTestForm* form = nullptr;
     Application->CreateForm(form);
-    EXPECT_FALSE(form->Realized());
+    EXPECT_FALSE(FormSeam::Realized(*form));
     form->Button2->SetCaption("Позже");
     form->Edit1->SetText("12,5");
     form->Button1->SetEnabled(false);
@@ -414,12 +415,12 @@ TEST(HiddenForm, HasNoWindowUntilShownAndShowsWhatWasSetAndDrawnMeanwhile) {
     form->Canvas()->MoveTo(150, 60);
     form->Canvas()->LineTo(160, 60);
     Application->ProcessPaint();
-    EXPECT_FALSE(form->Realized()) << "drawing on a hidden form needs no window";
+    EXPECT_FALSE(FormSeam::Realized(*form)) << "drawing on a hidden form needs no window";
     EXPECT_EQ(SurfacePixel(*form, 150, 60), clRed);
 
     form->SetVisible(true);
     Application->ProcessMessages();
-    ASSERT_TRUE(form->Realized());
+    ASSERT_TRUE(FormSeam::Realized(*form));
     EXPECT_EQ(static_cast<QPushButton*>(qtbackend::WidgetOf(*form->Button2))->text(), "Позже");
     EXPECT_EQ(static_cast<QLineEdit*>(qtbackend::WidgetOf(*form->Edit1))->text(), "12,5");
     EXPECT_FALSE(qtbackend::WidgetOf(*form->Button1)->isEnabled());

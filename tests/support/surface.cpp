@@ -7,7 +7,7 @@
 
 TColor SurfacePixel(TForm& form, int x, int y) {
     Application->ProcessPaint();
-    const FormSurface& s = form.Surface();
+    const FormSurface& s = FormSeam::Surface(form);
     if (x < 0 || y < 0 || x >= s.Width() || y >= s.Height())
         return 0xFFFFFFFFu;
     return FromPixel(s.Pixel(x, y));
@@ -15,7 +15,7 @@ TColor SurfacePixel(TForm& form, int x, int y) {
 
 int CountPixels(TForm& form, const TRect& r, TColor c) {
     Application->ProcessPaint();
-    const FormSurface& s = form.Surface();
+    const FormSurface& s = FormSeam::Surface(form);
     const std::uint32_t want = ToPixel(c);
     int n = 0;
     for (int y = std::max(0, r.Top); y < std::min(s.Height(), r.Bottom); ++y)
@@ -26,7 +26,7 @@ int CountPixels(TForm& form, const TRect& r, TColor c) {
 
 bool SaveSurface(TForm& form, const char* path) {
     Application->ProcessPaint();
-    PixelView v = form.Surface().View();
+    PixelView v = FormSeam::Surface(form).View();
     return QImage(reinterpret_cast<const uchar*>(v.bits), v.width, v.height,
                   qsizetype(v.stride) * 4, QImage::Format_RGB32)
         .save(path);

@@ -52,7 +52,7 @@ TControl& ControlNamed(TForm& form, const std::string& formName, const std::stri
 // The surface as the page's canvas holds it: one RGB pixel per surface pixel.
 void SaveSurface(TForm& form, const std::string& path) {
     Application->ProcessPaint();
-    PixelView v = form.Surface().View();
+    PixelView v = FormSeam::Surface(form).View();
     const QImage image(reinterpret_cast<const uchar*>(v.bits), v.width, v.height,
                        qsizetype(v.stride) * 4, QImage::Format_RGB32);
     if (!image.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(path), "PNG"))

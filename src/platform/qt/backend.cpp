@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPixmapCache>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <QTranslator>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/input.h"
 #include "platform/qt/formwindow.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtglue.h"
@@ -168,6 +170,13 @@ class QtBackend : public backend::Backend {
         QApplication::setStyle(new ClassicStyle());
         app->setWindowIcon(ApplicationIcon());
         InstallHelpKey();
+        // A click into a control moves the focus there by the user's doing: the core hears of it.
+        QObject::connect(app, &QApplication::focusChanged, app, [](QWidget*, QWidget* now) {
+            if (CoreMovesFocus() || !now)
+                return;
+            if (TControl* c = ControlOf(now); c && FormOf(now))
+                input::Focused(*c);
+        });
         InstallAccessibility();
         WatchUserLocale();
     }
@@ -175,6 +184,10 @@ class QtBackend : public backend::Backend {
     void SetTitle(const String& title) override {
         QApplication::setApplicationDisplayName(QString());
         QApplication::setApplicationName(ToQString(title));
+    }
+    TRect ScreenRect() const override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? ToTRect(screen->geometry()) : TRect{0, 0, 640, 480};
     }
     std::unique_ptr<backend::Window> CreateWindow(TForm& form) override {
         return std::make_unique<QtWindow>(form);

@@ -65,8 +65,7 @@ MessageBoxDialog::MessageBoxDialog(const backend::BoxSpec& spec)
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 640, 480);
     const QRect work = screen ? screen->availableGeometry() : screenRect;
-    // Longer lines wrap at half the screen width.
-    const int wrapWidth = screenRect.width() / 2;
+    const int wrapWidth = spec.wrapWidth;
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 12, 12, 12);
@@ -120,7 +119,7 @@ MessageBoxDialog::MessageBoxDialog(const backend::BoxSpec& spec)
         const QString buttonCaption = ToQString(b.caption);
         auto* button = new QPushButton(buttonCaption, this);
         button->setAccessibleName(ToQString(WithoutAccessMark(b.caption)));
-        button->setMinimumSize(75, 23);
+        button->setMinimumSize(spec.buttonWidth, spec.buttonHeight);
         button->setAutoDefault(true);
         const int result = b.result;
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
@@ -216,11 +215,8 @@ void MessageBoxDialog::Centre() {
         outer = frameGeometry().size();
     }
     centredFrame_ = outer;
-    // Centred on the screen, and inside its work area.
-    const int x = s.x() + (s.width() - outer.width()) / 2;
-    const int y = s.y() + (s.height() - outer.height()) / 2;
-    move(std::clamp(x, work.left(), std::max(work.left(), work.right() + 1 - outer.width())),
-         std::clamp(y, work.top(), std::max(work.top(), work.bottom() + 1 - outer.height())));
+    const TPoint at = backend::PlaceBox({outer.width(), outer.height()}, ToTRect(s), ToTRect(work));
+    move(at.X, at.Y);
 }
 
 void MessageBoxDialog::showEvent(QShowEvent* e) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/forms.h"
+#include "platform/input.h"
 #include "platform/look.h"
 #include "platform/qt/editfield.h"
 #include "platform/qt/formwindow.h"
@@ -73,7 +74,7 @@ class Edit : public BoundedEdit {
             // text the program sets.
             const QString text = FullText();
             setAccessibleName(text);
-            control_.CaptionEdited(FromQString(text));
+            input::TextEdited(control_, FromQString(text));
         });
     }
 
@@ -125,7 +126,7 @@ QtControlView::QtControlView(TControl& c) : control(c) {
     switch (c.Kind()) {
         case ControlKind::Button: {
             auto* b = new Button(parent);
-            QObject::connect(b, &QPushButton::clicked, b, [&c] { c.Click(); });
+            QObject::connect(b, &QPushButton::clicked, b, [&c] { input::Click(c); });
             widget = b;
             break;
         }
@@ -167,12 +168,6 @@ QtControlView::QtControlView(TControl& c) : control(c) {
 }
 
 void QtControlView::ApplyEnabled() {
-    // A focused button that disables itself would hand the focus on to the next one, so that a
-    // second Space pressed its twin; the classic desktop leaves the focus where it was.
-    if (!control.Enabled() && widget->hasFocus() && TControl::Clicking() == &control) {
-        WindowOf(*control.OwnerForm()).tabFrom = widget;  // Tab goes on from here
-        widget->clearFocus();
-    }
     widget->setEnabled(control.Enabled());
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/application.h"
 #include "platform/forms.h"
+#include "platform/input.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtglue.h"
 
@@ -33,10 +34,9 @@ class ClientWidget : public QWidget {
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        const QImage surface = ImageOver(form_.Surface().View());
+        const QImage surface = ImageOver(FormSeam::Surface(form_).View());
         DrawCorePixels(p, *this, surface, e->rect());
     }
-    void resizeEvent(QResizeEvent*) override { form_.ClientResized(width(), height()); }
 
   private:
     TForm& form_;
@@ -49,7 +49,7 @@ class HostWidget : public QWidget {
     }
 
   protected:
-    void resizeEvent(QResizeEvent*) override { form_.UpdateGeometry(); }
+    void resizeEvent(QResizeEvent*) override { input::Resized(form_, {width(), height()}); }
 
   private:
     TForm& form_;
@@ -66,41 +66,17 @@ class FormWindow : public QWidget {
     void closeEvent(QCloseEvent* e) override {
         // The close box is the form's Close: the main form ends the program, others hide.
         e->ignore();
-        peer_.form.Close();
-        Application->ProcessPaint();
+        input::CloseBox(peer_.form);
     }
-    void showEvent(QShowEvent* e) override {
-        QWidget::showEvent(e);
-        if (!peer_.focusedOnce) {
-            peer_.focusedOnce = true;
-            // The first control in tab order gets the focus when the form first becomes active.
-            for (QWidget* w : peer_.tabOrder) {
-                if (w->isVisibleTo(this) && w->isEnabled()) {
-                    w->setFocus(Qt::TabFocusReason);
-                    break;
-                }
-            }
-        }
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::ActivationChange && isActiveWindow())
+            input::Activated(peer_.form);
     }
-
+    // Tab and Shift+Tab: the core moves the focus.
     bool focusNextPrevChild(bool next) override {
-        // No control holds the focus since the focused button disabled itself: Tab moves on from
-        // that button's place in the tab order.
-        QPointer<QWidget> from = peer_.tabFrom;
-        peer_.tabFrom = nullptr;
-        const std::vector<QWidget*>& order = peer_.tabOrder;
-        const auto at = std::find(order.begin(), order.end(), from.data());
-        if (from && !focusWidget() && at != order.end()) {
-            const std::ptrdiff_t n = std::ssize(order), start = at - order.begin();
-            for (std::ptrdiff_t k = 1; k <= n; ++k) {
-                QWidget* w = order[std::size_t(((start + (next ? k : -k)) % n + n) % n)];
-                if (w->isVisibleTo(this) && w->isEnabled()) {
-                    w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-                    return true;
-                }
-            }
-        }
-        return QWidget::focusNextPrevChild(next);
+        input::Tab(peer_.form, next);
+        return true;
     }
 
   private:
@@ -118,13 +94,13 @@ TForm* FormOf(const QWidget* w) {
 
 QtWindow& WindowOf(TForm& form) {
     // Every window of a form in this program is one of ours.
-    return static_cast<QtWindow&>(form.Window());
+    return static_cast<QtWindow&>(FormSeam::Window(form));
 }
 
 QtWindow::QtWindow(TForm& f) : form(f) {
     window = new FormWindow(*this);
     window->setProperty(kFormProperty, QVariant::fromValue<void*>(&form));
-    const FormProps& p = form.Props();
+    const FormProps& p = FormSeam::Props(form);
     window->setWindowTitle(ToQString(p.Caption));
     window->setAccessibleName(ToQString(p.Caption));
     auto* layout = new QVBoxLayout(window);
@@ -136,17 +112,17 @@ QtWindow::QtWindow(TForm& f) : form(f) {
     host->setPalette(pal);
     layout->addWidget(host);
     client = new ClientWidget(form, host);
-    const TPoint c = form.DesignClientSize();
+    const TPoint c = FormSeam::DesignClientSize(form);
     client->setGeometry(p.BorderWidth, p.BorderWidth, c.X, c.Y);
     hbar = new QScrollBar(Qt::Horizontal, host);
     vbar = new QScrollBar(Qt::Vertical, host);
     hbar->hide();
     vbar->hide();
     QObject::connect(hbar, &QScrollBar::valueChanged, window, [this](int v) {
-        form.ScrollTo({v, form.ScrollPos().Y});
+        input::Scrolled(form, {v, FormSeam::ScrollPos(form).Y});
     });
     QObject::connect(vbar, &QScrollBar::valueChanged, window, [this](int v) {
-        form.ScrollTo({form.ScrollPos().X, v});
+        input::Scrolled(form, {FormSeam::ScrollPos(form).X, v});
     });
 }
 
@@ -167,28 +143,52 @@ void QtWindow::FinishLayout(const std::vector<TControl*>& order) {
             WidgetOf(*c)->lower();
 }
 
+void QtWindow::Place(TPoint framePos, TPoint hostSize) {
+    const int menuH = menuBar ? menuBar->sizeHint().height() : 0;
+    window->resize(hostSize.X, hostSize.Y + menuH);
+    window->move(framePos.X, framePos.Y);
+}
+
 void QtWindow::Show() {
-    if (!placed) {
-        placed = true;
-        const FormProps& p = form.Props();
-        const TPoint c = form.DesignClientSize();
-        const int menuH = menuBar ? menuBar->sizeHint().height() : 0;
-        window->resize(c.X + 2 * p.BorderWidth, c.Y + 2 * p.BorderWidth + menuH);
-        QPoint at(p.Left, p.Top);
-        if (p.Position == poScreenCenter) {
-            const QRect screen = QGuiApplication::primaryScreen()->geometry();
-            at = QPoint(std::max(0, (screen.width() - p.Width) / 2),
-                        std::max(0, (screen.height() - p.Height) / 2));
-        }
-        window->move(at);
-    }
     window->show();
-    window->raise();
-    window->activateWindow();
 }
 
 void QtWindow::Hide() {
     window->hide();
+}
+
+namespace {
+bool coreMovesFocus = false;
+
+// Focus moved by the core's word; Qt's own report of it is then not passed back.
+void MoveFocus(QtWindow& w, TControl* focus, Qt::FocusReason reason) {
+    coreMovesFocus = true;
+    if (focus)
+        WidgetOf(*focus)->setFocus(reason);
+    else if (QWidget* had = w.window->focusWidget())
+        had->clearFocus();
+    coreMovesFocus = false;
+}
+}  // namespace
+
+bool CoreMovesFocus() {
+    return coreMovesFocus;
+}
+
+void QtWindow::Activate(TControl* focus) {
+    window->raise();
+    window->activateWindow();
+    MoveFocus(*this, focus, Qt::TabFocusReason);
+}
+
+void QtWindow::ShowFocus(TControl* focus) {
+    MoveFocus(*this, focus, Qt::TabFocusReason);
+}
+
+void QtWindow::CloseMenus() {
+    for (const auto& [item, menu] : menus)
+        if (menu->isVisible())
+            menu->close();
 }
 
 void QtWindow::SurfaceChanged(const TRect& r) {
@@ -214,10 +214,6 @@ void QtWindow::ApplyLayout(const backend::ClientLayout& l) {
 TPoint QtWindow::FramePos() const {
     const QRect f = window->frameGeometry();
     return {f.left(), f.top()};
-}
-
-TPoint QtWindow::HostSize() const {
-    return {host->width(), host->height()};
 }
 
 TPoint QtWindow::BarSize() const {

@@ -23,12 +23,15 @@ class QtWindow : public backend::Window {
     explicit QtWindow(TForm& form);
     ~QtWindow() override;
 
+    void Place(TPoint framePos, TPoint hostSize) override;
     void Show() override;
     void Hide() override;
+    void Activate(TControl* focus) override;
+    void ShowFocus(TControl* focus) override;
+    void CloseMenus() override;
     void SurfaceChanged(const TRect& r) override;
     void ApplyLayout(const backend::ClientLayout& layout) override;
     TPoint FramePos() const override;
-    TPoint HostSize() const override;
     TPoint BarSize() const override;
     void FinishLayout(const std::vector<TControl*>& tabOrder) override;
 
@@ -39,13 +42,13 @@ class QtWindow : public backend::Window {
     QWidget* client = nullptr;  // shows the surface; windowed controls are its children
     QScrollBar* hbar = nullptr;
     QScrollBar* vbar = nullptr;
-    bool placed = false;  // sized and placed at the first showing
-    bool focusedOnce = false;
     std::vector<QWidget*> tabOrder;  // focusable controls, first to last
-    QPointer<QWidget> tabFrom;       // where Tab goes on from while nothing has the focus
     std::map<const TMenuItem*, QAction*> actions;
     std::map<const TMenuItem*, QMenu*> menus;
 };
+
+// True while the core moves the focus: Qt's report of the move is not the user's.
+bool CoreMovesFocus();
 
 // The form whose window holds `w`, and the control a widget stands for.
 TForm* FormOf(const QWidget* w);

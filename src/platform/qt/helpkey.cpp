@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "platform/forms.h"
+#include "platform/input.h"
 #include "platform/qt/formwindow.h"
 #include "platform/qt/qtbackend.h"
 
@@ -37,7 +38,7 @@ class HelpKeyFilter : public QObject {
                 owner = up;
             }
             if (TForm* form = FormOf(owner)) {
-                form->HelpRequest(true, nullptr);
+                input::HelpKey(*form, true);
                 return true;
             }
             return false;
@@ -50,8 +51,7 @@ class HelpKeyFilter : public QObject {
         if (widget != QApplication::focusWidget() && widget != widget->window() &&
             !qobject_cast<QMenuBar*>(widget))
             return false;
-        form->HelpRequest(qobject_cast<QMenuBar*>(widget) != nullptr,
-                          ControlOf(QApplication::focusWidget()));
+        input::HelpKey(*form, qobject_cast<QMenuBar*>(widget) != nullptr);
         return true;
     }
 };

@@ -1,5 +1,6 @@
 // Our small help viewer: a window of its own with the topic's title, its text and a close button.
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 
 #include "platform/forms.h"
 #include "platform/help.h"
+#include "platform/input.h"
 #include "platform/qt/formwindow.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtglue.h"
@@ -64,6 +66,10 @@ class HelpViewer : public QWidget {
     }
 
   protected:
+    void closeEvent(QCloseEvent* e) override {
+        QWidget::closeEvent(e);
+        input::HelpClosed();
+    }
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
             close();

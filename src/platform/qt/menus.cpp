@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/forms.h"
+#include "platform/input.h"
 #include "platform/qt/formwindow.h"
 #include "platform/qt/qtglue.h"
 
@@ -25,12 +26,13 @@ void BuildMenuBar(QtWindow& w) {
             sub->setObjectName(ToQString(item->Name()));
             w.menus[item] = sub;
             action = sub->menuAction();
-            QObject::connect(sub, &QMenu::aboutToShow, sub, [item] { item->Click(); });
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [item] { input::MenuChosen(*item); });
             for (TMenuItem* child : item->Items())
                 add(child, sub);
         } else {
             action = into ? into->addAction(caption) : w.menuBar->addAction(caption);
-            QObject::connect(action, &QAction::triggered, action, [item] { item->Click(); });
+            QObject::connect(action, &QAction::triggered, action,
+                             [item] { input::MenuChosen(*item); });
         }
         action->setObjectName(ToQString(item->Name()));
         w.actions[item] = action;

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include "platform/graphics.h"
@@ -27,4 +28,8 @@ QFont ToQFont(const TFont& font);
 inline QImage ImageOver(const PixelView& v) {
     return QImage(reinterpret_cast<const uchar*>(v.bits), v.width, v.height,
                   qsizetype(v.stride) * 4, QImage::Format_RGB32);
+}
+
+inline TRect ToTRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }

@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/help.h"
+#include "platform/input.h"
 #include "platform/look.h"
 #include "platform/numbers.h"
 
@@ -57,9 +58,19 @@ EM_JS(void, page_create_window, (int id, const char* name, int nameLength, const
                                     colour, centred);
 });
 EM_JS(void, page_destroy_window, (int id), { Module.quorvelPage.destroyWindow(id); });
+EM_JS(void, page_place_window, (int id, int left, int top), {
+    Module.quorvelPage.placeWindow(id, left, top);
+});
 EM_JS(void, page_show_window, (int id, int visible), {
     Module.quorvelPage.showWindow(id, visible);
 });
+EM_JS(void, page_activate_window, (int id, int focus), {
+    Module.quorvelPage.activateWindow(id, focus);
+});
+EM_JS(void, page_show_focus, (int id, int focus), { Module.quorvelPage.showFocus(id, focus); });
+EM_JS(void, page_close_menus, (int id), { Module.quorvelPage.closeMenus(id); });
+EM_JS(int, page_screen_width, (), { return window.innerWidth; });
+EM_JS(int, page_screen_height, (), { return window.innerHeight; });
 EM_JS(void, page_blit, (int id, const void* bits, int width, int height, int stride, int x, int y,
                         int w, int h), {
     Module.quorvelPage.blit(id, bits, width, height, stride, x, y, w, h);
@@ -126,12 +137,14 @@ EM_JS(int, page_decimal_separator, (), { return Module.quorvelPage.decimalSepara
 EM_JS(void, page_ended, (), { Module.quorvelPage.ended(); });
 // clang-format on
 
+int IdOf(TControl* c);
+
 class WebWindow : public backend::Window {
   public:
     explicit WebWindow(TForm& form) : form_(form), id_(nextId++) {
         forms[id_] = &form;
-        const FormProps& p = form.Props();
-        const TPoint client = form.DesignClientSize();
+        const FormProps& p = FormSeam::Props(form);
+        const TPoint client = FormSeam::DesignClientSize(form);
         const String name = FormName(form);
         page_create_window(id_, TEXT(name), TEXT(p.Caption), p.Left, p.Top, p.Width, p.Height,
                            client.X, client.Y, p.BorderWidth, Colour(p.Color),
@@ -143,23 +156,22 @@ class WebWindow : public backend::Window {
     }
     int Id() const { return id_; }
 
+    void Place(TPoint framePos, TPoint) override { page_place_window(id_, framePos.X, framePos.Y); }
     void Show() override { page_show_window(id_, 1); }
     void Hide() override { page_show_window(id_, 0); }
+    void Activate(TControl* focus) override { page_activate_window(id_, IdOf(focus)); }
+    void ShowFocus(TControl* focus) override { page_show_focus(id_, IdOf(focus)); }
+    void CloseMenus() override { page_close_menus(id_); }
     void SurfaceChanged(const TRect& r) override {
-        const PixelView v = form_.Surface().View();
-        const TRect area = Intersection(r, form_.Surface().Bounds());
+        FormSurface& surface = FormSeam::Surface(form_);
+        const PixelView v = surface.View();
+        const TRect area = Intersection(r, surface.Bounds());
         if (!area.Empty())
             page_blit(id_, v.bits, v.width, v.height, int(v.stride), area.Left, area.Top,
                       area.Width(), area.Height());
     }
     void ApplyLayout(const backend::ClientLayout&) override {}
     TPoint FramePos() const override { return {page_frame_left(id_), page_frame_top(id_)}; }
-    // The page's windows keep their design size: the browser scrolls the page instead.
-    TPoint HostSize() const override {
-        const TPoint c = form_.DesignClientSize();
-        const int bw = form_.Props().BorderWidth;
-        return {c.X + 2 * bw, c.Y + 2 * bw};
-    }
     TPoint BarSize() const override { return {17, 17}; }
     void FinishLayout(const std::vector<TControl*>& tabOrder) override;
 
@@ -176,8 +188,6 @@ class WebWindow : public backend::Window {
     TForm& form_;
     int id_;
 };
-
-int IdOf(TControl* c);
 
 void WebWindow::FinishLayout(const std::vector<TControl*>& tabOrder) {
     AddMenuItems(form_.Menu()->Items(), 0);
@@ -196,8 +206,8 @@ class WebControl : public backend::ControlView {
         // The stand-in faces the desktop uses, under the web fonts' own family names.
         const String face = f.Name == "Courier New" ? "Quorvel Mono" : "Quorvel Sans";
         const int size = f.Height < 0 ? -f.Height : f.Height;
-        page_create_control(static_cast<WebWindow&>(c.OwnerForm()->Window()).Id(), id_, parent,
-                            int(c.Kind()), TEXT(c.Name()), TEXT(face), size, f.Bold,
+        page_create_control(static_cast<WebWindow&>(FormSeam::Window(*c.OwnerForm())).Id(), id_,
+                            parent, int(c.Kind()), TEXT(c.Name()), TEXT(face), size, f.Bold,
                             Colour(f.Color), c.Cursor() == crHandPoint);
     }
     ~WebControl() override {
@@ -242,6 +252,7 @@ class WebBackend : public backend::Backend {
   public:
     WebBackend() { SetDecimalSeparator(char(page_decimal_separator())); }
     void SetTitle(const String& title) override { page_set_title(TEXT(title)); }
+    TRect ScreenRect() const override { return {0, 0, page_screen_width(), page_screen_height()}; }
     std::unique_ptr<backend::Window> CreateWindow(TForm& form) override {
         return std::make_unique<WebWindow>(form);
     }
@@ -266,8 +277,9 @@ class WebBackend : public backend::Backend {
                             box.defaultButton, box.cancelButton, box.cancelResult);
     }
     void ShowHelp(TForm* owner, const HelpTopic& topic) override {
-        const int ownerId =
-            owner && owner->Realized() ? static_cast<WebWindow&>(owner->Window()).Id() : 0;
+        const int ownerId = owner && FormSeam::Realized(*owner)
+                                ? static_cast<WebWindow&>(FormSeam::Window(*owner)).Id()
+                                : 0;
         const String caption = HelpViewerCaption(topic);
         const String shut = kHelpCloseCaption;
         page_show_help(ownerId, TEXT(caption), TEXT(shut), TEXT(topic.title), TEXT(topic.text));
@@ -296,33 +308,46 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void quorvel_click(int id) {
     if (TControl* c = Find(controls, id))
-        c->Click();
+        input::Click(*c);
 }
 
 EMSCRIPTEN_KEEPALIVE void quorvel_menu(int id) {
     if (TMenuItem* item = Find(items, id))
-        item->Click();
+        input::MenuChosen(*item);
 }
 
 EMSCRIPTEN_KEEPALIVE void quorvel_text(int id, const char* text, int length) {
-    if (TControl* c = Find(controls, id); c && c->Kind() == ControlKind::Edit) {
-        c->CaptionEdited(String(text, std::size_t(length)));
-        Application->ProcessPaint();
-    }
+    if (TControl* c = Find(controls, id))
+        input::TextEdited(*c, String(text, std::size_t(length)));
 }
 
 EMSCRIPTEN_KEEPALIVE void quorvel_close(int id) {
-    if (TForm* f = Find(forms, id)) {
-        f->Close();
-        Application->ProcessPaint();
-    }
+    if (TForm* f = Find(forms, id))
+        input::CloseBox(*f);
 }
 
-EMSCRIPTEN_KEEPALIVE void quorvel_help(int form, int fromMenu, int focused) {
-    if (TForm* f = Find(forms, form)) {
-        f->HelpRequest(fromMenu != 0, Find(controls, focused));
-        Application->ProcessPaint();
-    }
+EMSCRIPTEN_KEEPALIVE void quorvel_help(int form, int inMenu) {
+    if (TForm* f = Find(forms, form))
+        input::HelpKey(*f, inMenu != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void quorvel_tab(int form, int forward) {
+    if (TForm* f = Find(forms, form))
+        input::Tab(*f, forward != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void quorvel_focused(int id) {
+    if (TControl* c = Find(controls, id))
+        input::Focused(*c);
+}
+
+EMSCRIPTEN_KEEPALIVE void quorvel_activated(int form) {
+    if (TForm* f = Find(forms, form))
+        input::Activated(*f);
+}
+
+EMSCRIPTEN_KEEPALIVE void quorvel_help_closed() {
+    input::HelpClosed();
 }
 
 EMSCRIPTEN_KEEPALIVE void quorvel_separator(int separator) {

@@ -19,7 +19,6 @@ var Module = (function () {
   let modal = 0;          // boxes open
   let running = null;     // the event being handled, a promise
   const queue = [];
-  let tabFrom = null;     // a focused button that disabled itself: Tab goes on from it
   let activeForm = 0;
   let readyResolve;
   const ready = new Promise((resolve) => { readyResolve = resolve; });
@@ -92,11 +91,6 @@ var Module = (function () {
       other.el.classList.toggle('active', other === w);
   }
 
-  function focusable(w) {
-    return w.tabOrder.map((cid) => controls.get(cid)).filter((c) =>
-      c && c.el.offsetParent !== null && !c.el.disabled);
-  }
-
   const page = {
     ended_: false,
     text(ptr, length) {
@@ -145,13 +139,30 @@ var Module = (function () {
       client.append(canvas);
       host.append(client);
       el.append(bar, host);
-      el.addEventListener('pointerdown', () => activate(id), true);
-      el.addEventListener('focusin', () => activate(id));
+      el.tabIndex = -1;  // holds the keyboard while no control of it has the focus
+      // A click on a window raises it, as a window manager does; the core hears of it.
+      el.addEventListener('pointerdown', () => {
+        if (activeForm !== id) {
+          activate(id);
+          send('quorvel_activated', [id]);
+        }
+      }, true);
+      el.addEventListener('focusin', (e) => {
+        if (page.coreFocus_)
+          return;
+        // The user's focus into a window raises it too, as a click does.
+        if (activeForm !== id) {
+          activate(id);
+          send('quorvel_activated', [id]);
+        }
+        const c = controlOf(e.target);
+        if (c)
+          send('quorvel_focused', [c]);
+      });
       dragByTitle(el, bar);
       desktop().append(el);
       windows.set(id, {el, bar, host, client, canvas, ctx: canvas.getContext('2d'), menubar: null,
-                       tabOrder: [], placed: false, focusedOnce: false, left, top, outerWidth,
-                       outerHeight, centred});
+                       tabOrder: []});
     },
     destroyWindow(id) {
       const w = windows.get(id);
@@ -163,37 +174,43 @@ var Module = (function () {
       }
       windows.delete(id);
     },
+    placeWindow(id, left, top) {
+      const w = windows.get(id);
+      if (!w)
+        return;
+      w.el.style.left = left + 'px';
+      w.el.style.top = top + 'px';
+    },
     showWindow(id, visible) {
       const w = windows.get(id);
       if (!w)
         return;
-      if (!visible) {
-        w.el.hidden = true;
-        return;
-      }
-      if (!w.placed) {
-        w.placed = true;
-        let {left, top} = w;
-        if (w.centred) {
-          left = Math.max(0, Math.floor((window.innerWidth - w.outerWidth) / 2));
-          top = Math.max(0, Math.floor((window.innerHeight - w.outerHeight) / 2));
-        }
-        w.el.style.left = left + 'px';
-        w.el.style.top = top + 'px';
-      }
-      w.el.hidden = false;
-      activate(id);
-      if (!w.focusedOnce) {
-        w.focusedOnce = true;
-        const first = focusable(w)[0];
-        if (first)
-          first.el.focus();
-      }
-      if (!page.shown_) {
+      w.el.hidden = !visible;
+      if (visible && !page.shown_) {
         page.shown_ = true;
         performance.mark('quorvel-shown');
         setTimeout(() => readyResolve(), 0);
       }
+    },
+    activateWindow(id, focus) {
+      activate(id);
+      page.showFocus(id, focus);
+    },
+    // The focus where the core puts it; with no control to hold it, the window itself does.
+    showFocus(id, focus) {
+      const w = windows.get(id);
+      const c = controls.get(focus);
+      if (!w || w.el.hidden)
+        return;
+      page.coreFocus_ = true;
+      try {
+        (c ? c.el : w.el).focus({preventScroll: true});
+      } finally {
+        page.coreFocus_ = false;
+      }
+    },
+    closeMenus(id) {
+      closeMenus(id);
     },
     framePos(id) {
       const w = windows.get(id);
@@ -346,9 +363,6 @@ var Module = (function () {
       const c = controls.get(id);
       if (!c)
         return;
-      // The classic desktop leaves the focus where a focused button that disabled itself was.
-      if (!enabled && clicking && document.activeElement === c.el)
-        tabFrom = c;
       if ('disabled' in c.el)
         c.el.disabled = !enabled;
       else
@@ -393,7 +407,6 @@ var Module = (function () {
     runBox(caption, text, icon, buttons, defaultButton, cancelButton, cancelResult) {
       return new Promise((resolve) => {
         ++modal;
-        const back = document.activeElement;
         const shade = document.createElement('div');
         shade.className = 'modal-shade';
         const box = document.createElement('div');
@@ -468,8 +481,6 @@ var Module = (function () {
           shade.remove();
           box.remove();
           --modal;
-          if (back && back.focus && document.contains(back))
-            back.focus();
           resolve(result);
         }
       });
@@ -482,7 +493,12 @@ var Module = (function () {
         viewer.id = 'help-viewer';
         viewer.className = 'box help';
         viewer.setAttribute('role', 'dialog');
-        const hide = () => { viewer.hidden = true; };
+        const hide = () => {
+          if (viewer.hidden)
+            return;
+          viewer.hidden = true;
+          send('quorvel_help_closed', []);
+        };
         viewer.append(titleBar('', hide));
         viewer.insertAdjacentHTML('beforeend', '<div class="body"><h2></h2><pre tabindex="0"></pre></div>' +
           '<div class="buttons"><button type="button" class="shut"></button></div>');
@@ -678,8 +694,8 @@ var Module = (function () {
   function leaveMenuBar(form) {
     if (beforeMenu && document.contains(beforeMenu))
       beforeMenu.focus();
-    else
-      document.activeElement.blur();
+    else if (windows.has(form))
+      windows.get(form).el.focus();
     beforeMenu = null;
   }
 
@@ -695,38 +711,17 @@ var Module = (function () {
       if (el && el.closest && el.closest('#help-viewer'))
         return;
       const form = formOf(el) || activeForm;
-      const fromMenu = !!(el && el.closest && el.closest('[role=menubar],[role=menu]'));
-      send('quorvel_help', [form, fromMenu ? 1 : 0, fromMenu ? 0 : controlOf(el)]);
+      const inMenu = !!(el && el.closest && el.closest('[role=menubar],[role=menu]'));
+      send('quorvel_help', [form, inMenu ? 1 : 0]);
     } else if (e.key === 'Tab') {
       const el = document.activeElement;
       if (el && el.closest && el.closest('#help-viewer'))
         return;
-      const w = windows.get(formOf(el) || activeForm);
-      if (!w)
+      const form = formOf(el) || activeForm;
+      if (!windows.has(form))
         return;
       e.preventDefault();
-      const list = focusable(w);
-      if (!list.length)
-        return;
-      let from = list.findIndex((c) => c.el === el);
-      if (from < 0 && tabFrom) {
-        // From the disabled button's place in the full tab order.
-        const order = w.tabOrder.map((cid) => controls.get(cid));
-        const pos = order.indexOf(tabFrom);
-        const n = order.length;
-        for (let k = 1; k <= n; ++k) {
-          const c = order[((pos + (e.shiftKey ? -k : k)) % n + n) % n];
-          if (list.includes(c)) {
-            c.el.focus();
-            break;
-          }
-        }
-        tabFrom = null;
-        return;
-      }
-      const next = from < 0 ? (e.shiftKey ? list.length - 1 : 0)
-                            : (from + (e.shiftKey ? -1 : 1) + list.length) % list.length;
-      list[next].el.focus();
+      send('quorvel_tab', [form, e.shiftKey ? 0 : 1]);
     }
   }, true);
   document.addEventListener('keyup', (e) => {
