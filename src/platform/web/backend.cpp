@@ -1,7 +1,7 @@
 // The browser backend: each form a window of the page, its controls DOM elements, its surface one
-// canvas showing the core's pixels. The page's script (page/runtime.js) does the DOM work; this
-// file passes the core's calls to it and the page's events back to the core. A box waits for its
-// answer through Asyncify, so that a handler that shows one goes on unchanged.
+// canvas showing the core's pixels. The page's script (the modules in page/js/) does the DOM
+// work; this file passes the core's calls to it and the page's events back to the core. A box
+// waits for its answer through Asyncify, so that a handler that shows one goes on unchanged.
 #include <emscripten.h>
 
 #include <cctype>
