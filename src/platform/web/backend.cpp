@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -43,6 +44,43 @@ int Colour(TColor c) {
     return int(ToPixel(c) & 0xFFFFFF);
 }
 
+// The page knows a control's kind and a box's icon by these names, never by the enums' numbers.
+// Without a default, a kind or icon added to the enum and not named here is a warning.
+std::string_view KindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Button:
+            return "Button";
+        case ControlKind::Label:
+            return "Label";
+        case ControlKind::Panel:
+            return "Panel";
+        case ControlKind::GroupBox:
+            return "GroupBox";
+        case ControlKind::Edit:
+            return "Edit";
+        case ControlKind::Image:
+            return "Image";
+    }
+    return {};
+}
+
+// Also the icon's accessible name; empty: no icon.
+std::string_view IconName(backend::BoxIcon icon) {
+    switch (icon) {
+        case backend::BoxIcon::None:
+            return "";
+        case backend::BoxIcon::Warning:
+            return "warning";
+        case backend::BoxIcon::Stop:
+            return "stop";
+        case backend::BoxIcon::Information:
+            return "information";
+        case backend::BoxIcon::Question:
+            return "question";
+    }
+    return {};
+}
+
 // Strings go to the page as pointer and length: a NUL inside is a character like any other.
 #define TEXT(s) (s).data(), int((s).size())
 
@@ -75,10 +113,10 @@ EM_JS(void, page_add_menu_item, (int form, int id, int parent, const char* capti
 EM_JS(void, page_set_tab_order, (int form, const int* ids, int count), {
     Module.quorvelPage.setTabOrder(form, Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + count)));
 });
-EM_JS(void, page_create_control, (int form, int id, int parent, int kind, const char* name,
-                                  int nameLength, const char* face, int faceLength, int size,
-                                  int bold, int ink, int handCursor), {
-    Module.quorvelPage.createControl(form, id, parent, kind,
+EM_JS(void, page_create_control, (int form, int id, int parent, const char* kind, int kindLength,
+                                  const char* name, int nameLength, const char* face,
+                                  int faceLength, int size, int bold, int ink, int handCursor), {
+    Module.quorvelPage.createControl(form, id, parent, Module.quorvelPage.text(kind, kindLength),
                                      Module.quorvelPage.text(name, nameLength),
                                      Module.quorvelPage.text(face, faceLength), size, bold, ink,
                                      handCursor);
@@ -100,8 +138,9 @@ EM_JS(void, page_set_face, (int id, const void* bits, int width, int height), {
     Module.quorvelPage.setFace(id, bits, width, height);
 });
 EM_ASYNC_JS(int, page_run_box, (const char* caption, int captionLength, const char* text,
-                                int textLength, int icon, const int* results,
-                                const char* const* texts, const int* textLengths, int count,
+                                int textLength, const char* icon, int iconLength,
+                                const int* results, const char* const* texts,
+                                const int* textLengths, int count,
                                 int defaultButton, int cancelButton, int cancelResult), {
     const page = Module.quorvelPage;
     // `texts` holds each button's caption as shown, then its access letter.
@@ -109,8 +148,9 @@ EM_ASYNC_JS(int, page_run_box, (const char* caption, int captionLength, const ch
     const buttons = [];
     for (let i = 0; i < count; ++i)
         buttons.push({caption: at(2 * i), letter: at(2 * i + 1), result: HEAP32[(results >> 2) + i]});
-    return await page.runBox(page.text(caption, captionLength), page.text(text, textLength), icon,
-                             buttons, defaultButton, cancelButton, cancelResult);
+    return await page.runBox(page.text(caption, captionLength), page.text(text, textLength),
+                             page.text(icon, iconLength), buttons, defaultButton, cancelButton,
+                             cancelResult);
 });
 EM_JS(void, page_show_help, (int owner, const char* caption, int captionLength,
                              const char* shut, int shutLength, const char* title, int titleLength,
@@ -197,7 +237,7 @@ class WebControl : public backend::ControlView {
         const String face = f.Name == "Courier New" ? "Quorvel Mono" : "Quorvel Sans";
         const int size = f.Height < 0 ? -f.Height : f.Height;
         page_create_control(static_cast<WebWindow&>(c.OwnerForm()->Window()).Id(), id_, parent,
-                            int(c.Kind()), TEXT(c.Name()), TEXT(face), size, f.Bold,
+                            TEXT(KindName(c.Kind())), TEXT(c.Name()), TEXT(face), size, f.Bold,
                             Colour(f.Color), c.Cursor() == crHandPoint);
     }
     ~WebControl() override {
@@ -261,9 +301,10 @@ class WebBackend : public backend::Backend {
             pointers.push_back(t.data());
             lengths.push_back(int(t.size()));
         }
-        return page_run_box(TEXT(box.caption), TEXT(box.text), int(box.icon), results.data(),
-                            pointers.data(), lengths.data(), int(box.buttons.size()),
-                            box.defaultButton, box.cancelButton, box.cancelResult);
+        return page_run_box(TEXT(box.caption), TEXT(box.text), TEXT(IconName(box.icon)),
+                            results.data(), pointers.data(), lengths.data(),
+                            int(box.buttons.size()), box.defaultButton, box.cancelButton,
+                            box.cancelResult);
     }
     void ShowHelp(TForm* owner, const HelpTopic& topic) override {
         const int ownerId =

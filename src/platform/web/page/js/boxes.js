@@ -3,7 +3,8 @@
 import { state } from './state.js';
 import { dragByTitle, titleBar } from './titlebar.js';
 
-// Resolves to the result of the button pressed, or `cancelResult` for the close box.
+// Resolves to the result of the button pressed, or `cancelResult` for the close box. `icon` is
+// the icon's name as the C++ side gives it (IconName in backend.cpp), empty for none.
 export function runBox(caption, text, icon, buttons, defaultButton, cancelButton, cancelResult) {
   return new Promise((resolve) => {
     ++state.modal;
@@ -18,12 +19,11 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
     const bar = titleBar(caption, () => finish(cancelResult));
     const body = document.createElement('div');
     body.className = 'body';
-    const icons = ['', 'warning', 'stop', 'information', 'question'];
-    if (icon > 0) {
+    if (icon) {
       const img = document.createElement('div');
       img.className = 'icon';
       img.setAttribute('role', 'img');
-      img.setAttribute('aria-label', icons[icon]);
+      img.setAttribute('aria-label', icon);
       img.innerHTML = iconSvg(icon);
       body.append(img);
     }
@@ -88,12 +88,12 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
   });
 }
 
-function iconSvg(kind) {
+function iconSvg(name) {
   const shapes = {
-    1: '<path d="M16 2 L31 29 H1 Z" fill="#fc0" stroke="#000"/><text x="16" y="26" font-size="18" text-anchor="middle" font-weight="bold">!</text>',
-    2: '<circle cx="16" cy="16" r="14" fill="#d00" stroke="#600"/><path d="M10 10 L22 22 M22 10 L10 22" stroke="#fff" stroke-width="3"/>',
-    3: '<circle cx="16" cy="16" r="14" fill="#fff" stroke="#008"/><text x="16" y="24" font-size="18" text-anchor="middle" fill="#008" font-weight="bold">i</text>',
-    4: '<circle cx="16" cy="16" r="14" fill="#fff" stroke="#008"/><text x="16" y="24" font-size="18" text-anchor="middle" fill="#008" font-weight="bold">?</text>',
+    warning: '<path d="M16 2 L31 29 H1 Z" fill="#fc0" stroke="#000"/><text x="16" y="26" font-size="18" text-anchor="middle" font-weight="bold">!</text>',
+    stop: '<circle cx="16" cy="16" r="14" fill="#d00" stroke="#600"/><path d="M10 10 L22 22 M22 10 L10 22" stroke="#fff" stroke-width="3"/>',
+    information: '<circle cx="16" cy="16" r="14" fill="#fff" stroke="#008"/><text x="16" y="24" font-size="18" text-anchor="middle" fill="#008" font-weight="bold">i</text>',
+    question: '<circle cx="16" cy="16" r="14" fill="#fff" stroke="#008"/><text x="16" y="24" font-size="18" text-anchor="middle" fill="#008" font-weight="bold">?</text>',
   };
-  return '<svg width="32" height="32" viewBox="0 0 32 32" aria-hidden="true">' + shapes[kind] + '</svg>';
+  return '<svg width="32" height="32" viewBox="0 0 32 32" aria-hidden="true">' + shapes[name] + '</svg>';
 }

@@ -5,8 +5,7 @@ import { putPixels } from './blit.js';
 import { send, sendText } from './queue.js';
 import { controls, css, state, windows } from './state.js';
 
-const Kind = {Button: 0, Label: 1, Panel: 2, GroupBox: 3, Edit: 4, Image: 5};
-
+// `kind` is the kind's name as the C++ side gives it (KindName in backend.cpp).
 export function createControl(form, id, parent, kind, name, face, size, bold, ink, hand) {
   const w = windows.get(form);
   if (!w)
@@ -17,13 +16,13 @@ export function createControl(form, id, parent, kind, name, face, size, bold, in
     e.style.color = css(ink);
   };
   switch (kind) {
-    case Kind.Button:
+    case 'Button':
       el = document.createElement('button');
       el.type = 'button';
       fontOf(el);
       el.addEventListener('click', () => send('quorvel_click', [id]));
       break;
-    case Kind.Edit:
+    case 'Edit':
       el = document.createElement('input');
       el.type = 'text';
       el.spellcheck = false;
@@ -37,11 +36,11 @@ export function createControl(form, id, parent, kind, name, face, size, bold, in
       // The whole text is selected when the field gets the focus from the keyboard.
       el.addEventListener('focus', () => { if (!state.pointerFocus) el.select(); });
       break;
-    case Kind.Panel:
-    case Kind.GroupBox: {
+    case 'Panel':
+    case 'GroupBox': {
       el = document.createElement('div');
       el.className = 'face';
-      if (kind === Kind.GroupBox)
+      if (kind === 'GroupBox')
         el.setAttribute('role', 'group');
       const c = document.createElement('canvas');
       c.setAttribute('aria-hidden', 'true');
@@ -54,7 +53,7 @@ export function createControl(form, id, parent, kind, name, face, size, bold, in
       // Painted on the surface: the element only carries the text and the cursor.
       el = document.createElement('div');
       el.className = 'painted';
-      if (kind === Kind.Image)
+      if (kind === 'Image')
         el.setAttribute('role', 'img');
       break;
   }
@@ -107,16 +106,16 @@ export function setCaption(id, text) {
   if (!c)
     return;
   switch (c.kind) {
-    case Kind.Button:
+    case 'Button':
       c.el.textContent = text;
       break;
-    case Kind.Edit:
+    case 'Edit':
       if (c.el.value !== text)
         c.el.value = text;
       c.el.setAttribute('aria-label', text);
       break;
-    case Kind.Panel:
-    case Kind.GroupBox:
+    case 'Panel':
+    case 'GroupBox':
       c.el.querySelector('.text').textContent = text;
       c.el.setAttribute('aria-label', text);
       break;

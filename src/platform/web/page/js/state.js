@@ -1,7 +1,7 @@
 // What the page knows of the program: its windows, controls and menu items under the numbers
 // the C++ side gave them, the flags the rooms share, and the program's memory.
 
-export const windows = new Map();   // form id -> {el, bar, host, client, canvas, ctx, menubar, tabOrder, ...}
+export const windows = new Map();   // form id -> {el, bar, host, client, canvas, ctx, menubar, ...}
 export const controls = new Map();  // control id -> {el, form, kind}
 export const menuItems = new Map(); // item id -> {el, form, parent, menu, id}
 
