@@ -6,6 +6,7 @@ import {
   answerBox,
   button,
   controlNamed,
+  formNamed,
   launchBrowser,
   messageBox,
   readSurface,
@@ -53,6 +54,46 @@ test('a box stays above the windows however often they were raised', async () =>
     });
     assert.equal(top, true, 'the box\'s button is the topmost thing under its centre');
     await answerBox(page, 'OK');
+  } finally {
+    await program.close();
+  }
+});
+
+test('each window has its form\'s size and place, its client inside the frame in its colour', async () => {
+  const program = await startProgram();
+  try {
+    const { page } = program;
+    const main = windowCaptioned(page, 'Quorvel');
+    const view = page.viewportSize();
+    // Outer size, where it stands (null: centred in the viewport), border width and colour, from
+    // the units' layouts; the frame is 4 pixels each side, the caption 17 and the menu bar 19.
+    const forms = [
+      ['Form1', null, [796, 602], [null, null], 5, 'rgb(0, 128, 128)'],
+      ['Form3', 'Задания', [816, 618], [201, 100], 0, 'rgb(91, 162, 164)'],
+      ['Form2', 'Модели', [814, 602], [null, null], 0, 'rgb(207, 239, 207)'],
+    ];
+    for (const [form, opener, [width, height], [left, top], border, colour] of forms) {
+      if (opener) {
+        await button(main, opener).dispatchEvent('click');
+        await settle(page);
+      }
+      const shown = await formNamed(page, form).evaluate((w) => {
+        const host = w.querySelector('.host');
+        const client = w.querySelector('.client');
+        return {
+          frame: [w.offsetLeft, w.offsetTop, w.offsetWidth, w.offsetHeight],
+          host: [host.offsetWidth, host.offsetHeight, getComputedStyle(host).backgroundColor],
+          client: [client.offsetLeft, client.offsetTop, client.offsetWidth, client.offsetHeight],
+        };
+      });
+      const hostWidth = width - 8, hostHeight = height - 8 - 17 - 19;
+      assert.deepEqual(shown, {
+        frame: [left ?? Math.floor((view.width - width) / 2),
+                top ?? Math.floor((view.height - height) / 2), width, height],
+        host: [hostWidth, hostHeight, colour],
+        client: [border, border, hostWidth - 2 * border, hostHeight - 2 * border],
+      }, form);
+    }
   } finally {
     await program.close();
   }

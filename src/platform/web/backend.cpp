@@ -5,7 +5,9 @@
 #include <emscripten.h>
 
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
@@ -84,15 +86,25 @@ std::string_view IconName(backend::BoxIcon icon) {
 // Strings go to the page as pointer and length: a NUL inside is a character like any other.
 #define TEXT(s) (s).data(), int((s).size())
 
+// One field of a record that the page takes as one object, the field's key its property: a
+// number, or a text as pointer and length. The page's `record` (page/js/state.js) reads each
+// field as four words in this order.
+struct PageField {
+    PageField(const char* key, int number) : key(key), number(number) {}
+    PageField(const char* key, std::string_view text)
+        : key(key), text(text.data()), length(int(text.size())) {}
+    const char* key;
+    int number = 0;
+    const char* text = nullptr;
+    int length = -1;  // -1: the field is the number
+};
+static_assert(sizeof(PageField) == 16 && offsetof(PageField, number) == 4 &&
+                  offsetof(PageField, text) == 8 && offsetof(PageField, length) == 12,
+              "the page reads a field as four words");
+
 // clang-format off
-EM_JS(void, page_create_window, (int id, const char* name, int nameLength, const char* caption,
-                                 int captionLength, int left, int top,
-                                 int outerWidth, int outerHeight, int clientWidth, int clientHeight,
-                                 int border, int colour, int centred), {
-    Module.quorvelPage.createWindow(id, Module.quorvelPage.text(name, nameLength),
-                                    Module.quorvelPage.text(caption, captionLength), left, top,
-                                    outerWidth, outerHeight, clientWidth, clientHeight, border,
-                                    colour, centred);
+EM_JS(void, page_create_window, (const PageField* fields, int count), {
+    Module.quorvelPage.createWindow(Module.quorvelPage.record(fields, count));
 });
 EM_JS(void, page_destroy_window, (int id), { Module.quorvelPage.destroyWindow(id); });
 EM_JS(void, page_show_window, (int id, int visible), {
@@ -113,13 +125,8 @@ EM_JS(void, page_add_menu_item, (int form, int id, int parent, const char* capti
 EM_JS(void, page_set_tab_order, (int form, const int* ids, int count), {
     Module.quorvelPage.setTabOrder(form, Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + count)));
 });
-EM_JS(void, page_create_control, (int form, int id, int parent, const char* kind, int kindLength,
-                                  const char* name, int nameLength, const char* face,
-                                  int faceLength, int size, int bold, int ink, int handCursor), {
-    Module.quorvelPage.createControl(form, id, parent, Module.quorvelPage.text(kind, kindLength),
-                                     Module.quorvelPage.text(name, nameLength),
-                                     Module.quorvelPage.text(face, faceLength), size, bold, ink,
-                                     handCursor);
+EM_JS(void, page_create_control, (const PageField* fields, int count), {
+    Module.quorvelPage.createControl(Module.quorvelPage.record(fields, count));
 });
 EM_JS(void, page_destroy_control, (int id), { Module.quorvelPage.destroyControl(id); });
 EM_JS(void, page_place, (int id, int left, int top, int width, int height), {
@@ -173,9 +180,21 @@ class WebWindow : public backend::Window {
         const FormProps& p = form.Props();
         const TPoint client = form.DesignClientSize();
         const String name = FormName(form);
-        page_create_window(id_, TEXT(name), TEXT(p.Caption), p.Left, p.Top, p.Width, p.Height,
-                           client.X, client.Y, p.BorderWidth, Colour(p.Color),
-                           p.Position == poScreenCenter);
+        const PageField record[] = {
+            {"id", id_},
+            {"name", name},
+            {"caption", p.Caption},
+            {"left", p.Left},  // where it stands unless centred
+            {"top", p.Top},
+            {"outerWidth", p.Width},  // the classic frame included
+            {"outerHeight", p.Height},
+            {"clientWidth", client.X},
+            {"clientHeight", client.Y},
+            {"border", p.BorderWidth},  // around the client, in the form's colour
+            {"colour", Colour(p.Color)},
+            {"centred", p.Position == poScreenCenter},  // in the viewport at the first showing
+        };
+        page_create_window(record, int(std::size(record)));
     }
     ~WebWindow() override {
         page_destroy_window(id_);
@@ -236,9 +255,19 @@ class WebControl : public backend::ControlView {
         // The stand-in faces the desktop uses, under the web fonts' own family names.
         const String face = f.Name == "Courier New" ? "Quorvel Mono" : "Quorvel Sans";
         const int size = f.Height < 0 ? -f.Height : f.Height;
-        page_create_control(static_cast<WebWindow&>(c.OwnerForm()->Window()).Id(), id_, parent,
-                            TEXT(KindName(c.Kind())), TEXT(c.Name()), TEXT(face), size, f.Bold,
-                            Colour(f.Color), c.Cursor() == crHandPoint);
+        const PageField record[] = {
+            {"form", static_cast<WebWindow&>(c.OwnerForm()->Window()).Id()},
+            {"id", id_},
+            {"parent", parent},  // 0: the form's client
+            {"kind", KindName(c.Kind())},
+            {"name", c.Name()},
+            {"face", face},
+            {"size", size},  // the font's height in pixels
+            {"bold", f.Bold},
+            {"ink", Colour(f.Color)},
+            {"hand", c.Cursor() == crHandPoint},
+        };
+        page_create_control(record, int(std::size(record)));
     }
     ~WebControl() override {
         page_destroy_control(id_);

@@ -6,7 +6,7 @@ import { send, sendText } from './queue.js';
 import { controls, css, state, windows } from './state.js';
 
 // `kind` is the kind's name as the C++ side gives it (KindName in backend.cpp).
-export function createControl(form, id, parent, kind, name, face, size, bold, ink, hand) {
+export function createControl({form, id, parent, kind, name, face, size, bold, ink, hand}) {
   const w = windows.get(form);
   if (!w)
     return;

@@ -11,13 +11,14 @@ import * as keyboard from './keyboard.js';
 import * as locale from './locale.js';
 import * as menus from './menus.js';
 import { idle } from './queue.js';
-import { state, text } from './state.js';
+import { record, state, text } from './state.js';
 import {
   createWindow, destroyWindow, framePos, hideWindows, ready, setTabOrder, showWindow,
 } from './windows.js';
 
 const page = {
   text,
+  record,
   setTitle(title) {
     document.title = title;
   },

@@ -23,6 +23,24 @@ export function text(ptr, length) {
   return decoder.decode(Module.HEAPU8.subarray(ptr, ptr + length));
 }
 
+// A record of the C++ side's as one object: `count` fields from `fields` (PageField in
+// backend.cpp), each four words: its key as a C string, a number, a text's pointer and length
+// (a length of -1: the field is the number).
+export function record(fields, count) {
+  const words = Module.HEAP32, pointers = Module.HEAPU32, bytes = Module.HEAPU8;
+  const out = {};
+  for (let k = 0; k < count; ++k) {
+    const at = (fields >> 2) + 4 * k;
+    const key = pointers[at];
+    let end = key;
+    while (bytes[end])
+      ++end;
+    const length = words[at + 3];
+    out[text(key, end - key)] = length < 0 ? words[at + 1] : text(pointers[at + 2], length);
+  }
+  return out;
+}
+
 export function formOf(el) {
   const w = el && el.closest ? el.closest('.window') : null;
   return w ? Number(w.dataset.id) : 0;

@@ -32,8 +32,8 @@ export function focusable(w) {
     c && c.el.offsetParent !== null && !c.el.disabled);
 }
 
-export function createWindow(id, name, caption, left, top, outerWidth, outerHeight, clientWidth,
-                             clientHeight, border, colour, centred) {
+export function createWindow({id, name, caption, left, top, outerWidth, outerHeight, clientWidth,
+                              clientHeight, border, colour, centred}) {
   const el = document.createElement('div');
   el.className = 'window';
   el.setAttribute('role', 'dialog');
