@@ -4,12 +4,10 @@
 // waits for its answer through Asyncify, so that a handler that shows one goes on unchanged.
 #include <emscripten.h>
 
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
-#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/application.h"
@@ -28,19 +26,6 @@ std::unordered_map<int, TForm*> forms;
 std::unordered_map<int, TControl*> controls;
 std::unordered_map<int, TMenuItem*> items;
 int nextId = 1;
-
-// The page names a window after its form's class, TForm2 -> "Form2", for tools and tests to find
-// it by; the class's mangled name is its length and then the name.
-String FormName(const TForm& form) {
-    String name = typeid(form).name();
-    std::size_t at = 0;
-    while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at])))
-        ++at;
-    name.erase(0, at);
-    if (name.size() > 1 && name[0] == 'T')
-        name.erase(0, 1);
-    return name;
-}
 
 int Colour(TColor c) {
     return int(ToPixel(c) & 0xFFFFFF);
@@ -179,10 +164,9 @@ class WebWindow : public backend::Window {
         forms[id_] = &form;
         const FormProps& p = form.Props();
         const TPoint client = form.DesignClientSize();
-        const String name = FormName(form);
         const PageField record[] = {
             {"id", id_},
-            {"name", name},
+            {"name", p.Name},  // for tools and tests to find it by
             {"caption", p.Caption},
             {"left", p.Left},  // where it stands unless centred
             {"top", p.Top},
