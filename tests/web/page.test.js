@@ -14,7 +14,7 @@ import {
   startProgram,
   windowCaptioned,
 } from './lib/harness.js';
-import { demandLineFromStart } from './lib/lesson.js';
+import { choose, click, demandLineFromStart } from './lib/lesson.js';
 import { decodePng } from './lib/png.js';
 
 test('a change of the browser\'s language changes the decimal separator', async () => {
@@ -166,6 +166,28 @@ test('at a device pixel ratio of 2 each surface pixel is a crisp 2 x 2 block', a
     await program.close();
   }
 });
+
+test('a disabled edit field is greyed as on the desktop and shows its own colours again when enabled',
+  async () => {
+    const program = await startProgram();
+    try {
+      const { page } = program;
+      await button(windowCaptioned(page, 'Quorvel'), 'Модели').click();
+      await choose(page, 'Form2', 'N1', 'I1');
+      const edit = controlNamed(page, 'Form2', 'Edit1');
+      const colours = () => edit.evaluate((el) => {
+        const style = getComputedStyle(el);
+        return [el.disabled, style.color, style.backgroundColor];
+      });
+      // Fusion's disabled Text and Base (the window colour), as the desktop shows the field.
+      assert.deepEqual(await colours(), [true, 'rgb(190, 190, 190)', 'rgb(239, 239, 239)']);
+      await click(page, 'Form2', 'Button11');
+      await click(page, 'Form2', 'Button4');
+      assert.deepEqual(await colours(), [false, 'rgb(0, 0, 0)', 'rgb(255, 255, 255)']);
+    } finally {
+      await program.close();
+    }
+  });
 
 test('the manifest makes the page installable with the program\'s icon', async () => {
   const program = await startProgram();
