@@ -189,6 +189,32 @@ test('a disabled edit field is greyed as on the desktop and shows its own colour
     }
   });
 
+test('the exit confirmation underlines Y and N, names its buttons Yes and No, and N answers it',
+  async () => {
+    const program = await startProgram();
+    try {
+      const { page } = program;
+      const main = windowCaptioned(page, 'Quorvel');
+      await button(main, 'Выход').click();
+      const box = messageBox(page);
+      await box.waitFor({ state: 'visible' });
+      const marks = await box.locator('.buttons button').evaluateAll((buttons) => buttons.map((b) => {
+        const u = b.querySelector('u');
+        return [b.textContent, u?.textContent, u && getComputedStyle(u).textDecorationLine];
+      }));
+      assert.deepEqual(marks, [['Yes', 'Y', 'underline'], ['No', 'N', 'underline']]);
+      for (const name of ['Yes', 'No'])
+        assert.equal(await button(box, name).count(), 1, name);
+      await page.keyboard.press('n');
+      await box.waitFor({ state: 'hidden' });
+      await settle(page);
+      assert.equal(await main.isVisible(), true);
+      assert.equal(await page.evaluate(() => window.quorvel.ended), false);
+    } finally {
+      await program.close();
+    }
+  });
+
 test('the manifest makes the page installable with the program\'s icon', async () => {
   const program = await startProgram();
   try {

@@ -38,7 +38,7 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
     const made = buttons.map((b, i) => {
       const button = document.createElement('button');
       button.type = 'button';
-      button.textContent = b.caption;
+      showCaption(button, b);
       if (i === defaultButton)
         button.classList.add('default');
       button.addEventListener('click', () => finish(b.result));
@@ -86,6 +86,20 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
       resolve(result);
     }
   });
+}
+
+// The caption with its access letter underlined, as the desktop shows it; the button's name
+// stays the caption. The letter is underlined where it first stands, which in the core's
+// captions is where its mark was.
+function showCaption(button, {caption, letter}) {
+  const at = letter ? caption.indexOf(letter) : -1;
+  if (at < 0) {
+    button.textContent = caption;
+    return;
+  }
+  const mark = document.createElement('u');
+  mark.textContent = letter;
+  button.append(caption.slice(0, at), mark, caption.slice(at + letter.length));
 }
 
 function iconSvg(name) {
