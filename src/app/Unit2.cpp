@@ -15,6 +15,7 @@ const TFont kBlue13{"MS Sans Serif", -13, false, clBlue, DEFAULT_CHARSET};
 const TFont kHintFont{"Arial", -13, true, clWindowText, RUSSIAN_CHARSET};
 
 const FormProps kProps{
+    .Name = "Form2",
     .Caption = "Модели",
     .Left = 182,
     .Top = 108,

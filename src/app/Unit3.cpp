@@ -15,6 +15,7 @@ const char kTitleIII[] = "Раздел III. Взаимодействие спр�
 const TFont kPlain13{"MS Sans Serif", -13, false, clWindowText, DEFAULT_CHARSET};
 
 const FormProps kProps{
+    .Name = "Form3",
     .Caption = "Задания",
     .Left = 201,
     .Top = 100,

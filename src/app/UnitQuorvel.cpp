@@ -16,6 +16,7 @@ const TFont kLabelFont{"MS Sans Serif", -16, false, clWindowText, DEFAULT_CHARSE
 const TFont kButtonFont{"MS Sans Serif", -16, false, clWindowText, DEFAULT_CHARSET};
 
 const FormProps kProps{
+    .Name = "Form1",
     .Caption = "Quorvel",
     .Left = 193,
     .Top = 114,

@@ -15,6 +15,7 @@ enum TBorderStyle { bsSizeToolWin, bsSizeable };
 
 // A form's own properties, as in its layout table. Sizes are outer sizes with the classic frame.
 struct FormProps {
+    String Name{};  // "Form1": the name that tools and tests find the form's window by
     String Caption{};
     int Left = 0, Top = 0, Width = 0, Height = 0;
     TPosition Position = poDesigned;

@@ -6,6 +6,7 @@ import {
   answerBox,
   button,
   controlNamed,
+  formNamed,
   launchBrowser,
   messageBox,
   readSurface,
@@ -13,7 +14,7 @@ import {
   startProgram,
   windowCaptioned,
 } from './lib/harness.js';
-import { demandLineFromStart } from './lib/lesson.js';
+import { choose, click, demandLineFromStart } from './lib/lesson.js';
 import { decodePng } from './lib/png.js';
 
 test('a change of the browser\'s language changes the decimal separator', async () => {
@@ -53,6 +54,46 @@ test('a box stays above the windows however often they were raised', async () =>
     });
     assert.equal(top, true, 'the box\'s button is the topmost thing under its centre');
     await answerBox(page, 'OK');
+  } finally {
+    await program.close();
+  }
+});
+
+test('each window has its form\'s size and place, its client inside the frame in its colour', async () => {
+  const program = await startProgram();
+  try {
+    const { page } = program;
+    const main = windowCaptioned(page, 'Quorvel');
+    const view = page.viewportSize();
+    // Outer size, where it stands (null: centred in the viewport), border width and colour, from
+    // the units' layouts; the frame is 4 pixels each side, the caption 17 and the menu bar 19.
+    const forms = [
+      ['Form1', null, [796, 602], [null, null], 5, 'rgb(0, 128, 128)'],
+      ['Form3', 'Задания', [816, 618], [201, 100], 0, 'rgb(91, 162, 164)'],
+      ['Form2', 'Модели', [814, 602], [null, null], 0, 'rgb(207, 239, 207)'],
+    ];
+    for (const [form, opener, [width, height], [left, top], border, colour] of forms) {
+      if (opener) {
+        await button(main, opener).dispatchEvent('click');
+        await settle(page);
+      }
+      const shown = await formNamed(page, form).evaluate((w) => {
+        const host = w.querySelector('.host');
+        const client = w.querySelector('.client');
+        return {
+          frame: [w.offsetLeft, w.offsetTop, w.offsetWidth, w.offsetHeight],
+          host: [host.offsetWidth, host.offsetHeight, getComputedStyle(host).backgroundColor],
+          client: [client.offsetLeft, client.offsetTop, client.offsetWidth, client.offsetHeight],
+        };
+      });
+      const hostWidth = width - 8, hostHeight = height - 8 - 17 - 19;
+      assert.deepEqual(shown, {
+        frame: [left ?? Math.floor((view.width - width) / 2),
+                top ?? Math.floor((view.height - height) / 2), width, height],
+        host: [hostWidth, hostHeight, colour],
+        client: [border, border, hostWidth - 2 * border, hostHeight - 2 * border],
+      }, form);
+    }
   } finally {
     await program.close();
   }
@@ -125,6 +166,54 @@ test('at a device pixel ratio of 2 each surface pixel is a crisp 2 x 2 block', a
     await program.close();
   }
 });
+
+test('a disabled edit field is greyed as on the desktop and shows its own colours again when enabled',
+  async () => {
+    const program = await startProgram();
+    try {
+      const { page } = program;
+      await button(windowCaptioned(page, 'Quorvel'), 'Модели').click();
+      await choose(page, 'Form2', 'N1', 'I1');
+      const edit = controlNamed(page, 'Form2', 'Edit1');
+      const colours = () => edit.evaluate((el) => {
+        const style = getComputedStyle(el);
+        return [el.disabled, style.color, style.backgroundColor];
+      });
+      // Fusion's disabled Text and Base (the window colour), as the desktop shows the field.
+      assert.deepEqual(await colours(), [true, 'rgb(190, 190, 190)', 'rgb(239, 239, 239)']);
+      await click(page, 'Form2', 'Button11');
+      await click(page, 'Form2', 'Button4');
+      assert.deepEqual(await colours(), [false, 'rgb(0, 0, 0)', 'rgb(255, 255, 255)']);
+    } finally {
+      await program.close();
+    }
+  });
+
+test('the exit confirmation underlines Y and N, names its buttons Yes and No, and N answers it',
+  async () => {
+    const program = await startProgram();
+    try {
+      const { page } = program;
+      const main = windowCaptioned(page, 'Quorvel');
+      await button(main, 'Выход').click();
+      const box = messageBox(page);
+      await box.waitFor({ state: 'visible' });
+      const marks = await box.locator('.buttons button').evaluateAll((buttons) => buttons.map((b) => {
+        const u = b.querySelector('u');
+        return [b.textContent, u?.textContent, u && getComputedStyle(u).textDecorationLine];
+      }));
+      assert.deepEqual(marks, [['Yes', 'Y', 'underline'], ['No', 'N', 'underline']]);
+      for (const name of ['Yes', 'No'])
+        assert.equal(await button(box, name).count(), 1, name);
+      await page.keyboard.press('n');
+      await box.waitFor({ state: 'hidden' });
+      await settle(page);
+      assert.equal(await main.isVisible(), true);
+      assert.equal(await page.evaluate(() => window.quorvel.ended), false);
+    } finally {
+      await program.close();
+    }
+  });
 
 test('the manifest makes the page installable with the program\'s icon', async () => {
   const program = await startProgram();

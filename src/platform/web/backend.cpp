@@ -1,12 +1,13 @@
 // The browser backend: each form a window of the page, its controls DOM elements, its surface one
-// canvas showing the core's pixels. The page's script (page/runtime.js) does the DOM work; this
-// file passes the core's calls to it and the page's events back to the core. A box waits for its
-// answer through Asyncify, so that a handler that shows one goes on unchanged.
+// canvas showing the core's pixels. The page's script (the modules in page/js/) does the DOM
+// work; this file passes the core's calls to it and the page's events back to the core. A box
+// waits for its answer through Asyncify, so that a handler that shows one goes on unchanged.
 #include <emscripten.h>
 
-#include <cctype>
+#include <cstddef>
 #include <cstdint>
-#include <typeinfo>
+#include <iterator>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/application.h"
@@ -27,35 +28,69 @@ std::unordered_map<int, TControl*> controls;
 std::unordered_map<int, TMenuItem*> items;
 int nextId = 1;
 
-// The page names a window after its form's class, TForm2 -> "Form2", for tools and tests to find
-// it by; the class's mangled name is its length and then the name.
-String FormName(const TForm& form) {
-    String name = typeid(form).name();
-    std::size_t at = 0;
-    while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at])))
-        ++at;
-    name.erase(0, at);
-    if (name.size() > 1 && name[0] == 'T')
-        name.erase(0, 1);
-    return name;
-}
-
 int Colour(TColor c) {
     return int(ToPixel(c) & 0xFFFFFF);
+}
+
+// The page knows a control's kind and a box's icon by these names, never by the enums' numbers.
+// Without a default, a kind or icon added to the enum and not named here is a warning.
+std::string_view KindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Button:
+            return "Button";
+        case ControlKind::Label:
+            return "Label";
+        case ControlKind::Panel:
+            return "Panel";
+        case ControlKind::GroupBox:
+            return "GroupBox";
+        case ControlKind::Edit:
+            return "Edit";
+        case ControlKind::Image:
+            return "Image";
+    }
+    return {};
+}
+
+// Also the icon's accessible name; empty: no icon.
+std::string_view IconName(backend::BoxIcon icon) {
+    switch (icon) {
+        case backend::BoxIcon::None:
+            return "";
+        case backend::BoxIcon::Warning:
+            return "warning";
+        case backend::BoxIcon::Stop:
+            return "stop";
+        case backend::BoxIcon::Information:
+            return "information";
+        case backend::BoxIcon::Question:
+            return "question";
+    }
+    return {};
 }
 
 // Strings go to the page as pointer and length: a NUL inside is a character like any other.
 #define TEXT(s) (s).data(), int((s).size())
 
+// One field of a record that the page takes as one object, the field's key its property: a
+// number, or a text as pointer and length. The page's `record` (page/js/state.js) reads each
+// field as four words in this order.
+struct PageField {
+    PageField(const char* key, int number) : key(key), number(number) {}
+    PageField(const char* key, std::string_view text)
+        : key(key), text(text.data()), length(int(text.size())) {}
+    const char* key;
+    int number = 0;
+    const char* text = nullptr;
+    int length = -1;  // -1: the field is the number
+};
+static_assert(sizeof(PageField) == 16 && offsetof(PageField, number) == 4 &&
+                  offsetof(PageField, text) == 8 && offsetof(PageField, length) == 12,
+              "the page reads a field as four words");
+
 // clang-format off
-EM_JS(void, page_create_window, (int id, const char* name, int nameLength, const char* caption,
-                                 int captionLength, int left, int top,
-                                 int outerWidth, int outerHeight, int clientWidth, int clientHeight,
-                                 int border, int colour, int centred), {
-    Module.quorvelPage.createWindow(id, Module.quorvelPage.text(name, nameLength),
-                                    Module.quorvelPage.text(caption, captionLength), left, top,
-                                    outerWidth, outerHeight, clientWidth, clientHeight, border,
-                                    colour, centred);
+EM_JS(void, page_create_window, (const PageField* fields, int count), {
+    Module.quorvelPage.createWindow(Module.quorvelPage.record(fields, count));
 });
 EM_JS(void, page_destroy_window, (int id), { Module.quorvelPage.destroyWindow(id); });
 EM_JS(void, page_place_window, (int id, int left, int top), {
@@ -86,13 +121,8 @@ EM_JS(void, page_add_menu_item, (int form, int id, int parent, const char* capti
 EM_JS(void, page_set_tab_order, (int form, const int* ids, int count), {
     Module.quorvelPage.setTabOrder(form, Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + count)));
 });
-EM_JS(void, page_create_control, (int form, int id, int parent, int kind, const char* name,
-                                  int nameLength, const char* face, int faceLength, int size,
-                                  int bold, int ink, int handCursor), {
-    Module.quorvelPage.createControl(form, id, parent, kind,
-                                     Module.quorvelPage.text(name, nameLength),
-                                     Module.quorvelPage.text(face, faceLength), size, bold, ink,
-                                     handCursor);
+EM_JS(void, page_create_control, (const PageField* fields, int count), {
+    Module.quorvelPage.createControl(Module.quorvelPage.record(fields, count));
 });
 EM_JS(void, page_destroy_control, (int id), { Module.quorvelPage.destroyControl(id); });
 EM_JS(void, page_place, (int id, int left, int top, int width, int height), {
@@ -111,8 +141,9 @@ EM_JS(void, page_set_face, (int id, const void* bits, int width, int height), {
     Module.quorvelPage.setFace(id, bits, width, height);
 });
 EM_ASYNC_JS(int, page_run_box, (const char* caption, int captionLength, const char* text,
-                                int textLength, int icon, const int* results,
-                                const char* const* texts, const int* textLengths, int count,
+                                int textLength, const char* icon, int iconLength,
+                                const int* results, const char* const* texts,
+                                const int* textLengths, int count,
                                 int defaultButton, int cancelButton, int cancelResult), {
     const page = Module.quorvelPage;
     // `texts` holds each button's caption as shown, then its access letter.
@@ -120,8 +151,9 @@ EM_ASYNC_JS(int, page_run_box, (const char* caption, int captionLength, const ch
     const buttons = [];
     for (let i = 0; i < count; ++i)
         buttons.push({caption: at(2 * i), letter: at(2 * i + 1), result: HEAP32[(results >> 2) + i]});
-    return await page.runBox(page.text(caption, captionLength), page.text(text, textLength), icon,
-                             buttons, defaultButton, cancelButton, cancelResult);
+    return await page.runBox(page.text(caption, captionLength), page.text(text, textLength),
+                             page.text(icon, iconLength), buttons, defaultButton, cancelButton,
+                             cancelResult);
 });
 EM_JS(void, page_show_help, (int owner, const char* caption, int captionLength,
                              const char* shut, int shutLength, const char* title, int titleLength,
@@ -145,10 +177,18 @@ class WebWindow : public backend::Window {
         forms[id_] = &form;
         const FormProps& p = FormSeam::Props(form);
         const TPoint client = FormSeam::DesignClientSize(form);
-        const String name = FormName(form);
-        page_create_window(id_, TEXT(name), TEXT(p.Caption), p.Left, p.Top, p.Width, p.Height,
-                           client.X, client.Y, p.BorderWidth, Colour(p.Color),
-                           p.Position == poScreenCenter);
+        const PageField record[] = {
+            {"id", id_},
+            {"name", p.Name},  // for tools and tests to find it by
+            {"caption", p.Caption},
+            {"outerWidth", p.Width},  // the classic frame included
+            {"outerHeight", p.Height},
+            {"clientWidth", client.X},
+            {"clientHeight", client.Y},
+            {"border", p.BorderWidth},  // around the client, in the form's colour
+            {"colour", Colour(p.Color)},
+        };
+        page_create_window(record, int(std::size(record)));
     }
     ~WebWindow() override {
         page_destroy_window(id_);
@@ -206,9 +246,19 @@ class WebControl : public backend::ControlView {
         // The stand-in faces the desktop uses, under the web fonts' own family names.
         const String face = f.Name == "Courier New" ? "Quorvel Mono" : "Quorvel Sans";
         const int size = f.Height < 0 ? -f.Height : f.Height;
-        page_create_control(static_cast<WebWindow&>(FormSeam::Window(*c.OwnerForm())).Id(), id_,
-                            parent, int(c.Kind()), TEXT(c.Name()), TEXT(face), size, f.Bold,
-                            Colour(f.Color), c.Cursor() == crHandPoint);
+        const PageField record[] = {
+            {"form", static_cast<WebWindow&>(FormSeam::Window(*c.OwnerForm())).Id()},
+            {"id", id_},
+            {"parent", parent},  // 0: the form's client
+            {"kind", KindName(c.Kind())},
+            {"name", c.Name()},
+            {"face", face},
+            {"size", size},  // the font's height in pixels
+            {"bold", f.Bold},
+            {"ink", Colour(f.Color)},
+            {"hand", c.Cursor() == crHandPoint},
+        };
+        page_create_control(record, int(std::size(record)));
     }
     ~WebControl() override {
         page_destroy_control(id_);
@@ -272,9 +322,10 @@ class WebBackend : public backend::Backend {
             pointers.push_back(t.data());
             lengths.push_back(int(t.size()));
         }
-        return page_run_box(TEXT(box.caption), TEXT(box.text), int(box.icon), results.data(),
-                            pointers.data(), lengths.data(), int(box.buttons.size()),
-                            box.defaultButton, box.cancelButton, box.cancelResult);
+        return page_run_box(TEXT(box.caption), TEXT(box.text), TEXT(IconName(box.icon)),
+                            results.data(), pointers.data(), lengths.data(),
+                            int(box.buttons.size()), box.defaultButton, box.cancelButton,
+                            box.cancelResult);
     }
     void ShowHelp(TForm* owner, const HelpTopic& topic) override {
         const int ownerId = owner && FormSeam::Realized(*owner)

@@ -1,0 +1,153 @@
+// The forms' windows: each a frame with its title bar, its menu bar once it has one, and the
+// client with the surface's canvas; their stacking, and the activation and focus the program
+// decides.
+import { send } from './queue.js';
+import { controlOf, controls, css, desktop, state, windows } from './state.js';
+import { dragByTitle, titleBar } from './titlebar.js';
+
+// Windows bottom first. Their z-indexes are their places here, so they stay below the help
+// viewer (50), the boxes' shade (100) and the boxes (101) however often they are raised.
+const stack = [];
+let shown = false;
+let readyResolve;
+// Resolves after the first window's first showing.
+export const ready = new Promise((resolve) => { readyResolve = resolve; });
+
+export function activate(id) {
+  const w = windows.get(id);
+  if (!w)
+    return;
+  state.activeForm = id;
+  const at = stack.indexOf(w.el);
+  if (at >= 0)
+    stack.splice(at, 1);
+  stack.push(w.el);
+  stack.forEach((el, i) => { el.style.zIndex = String(i + 1); });
+  for (const other of windows.values())
+    other.el.classList.toggle('active', other === w);
+}
+
+export function createWindow({id, name, caption, outerWidth, outerHeight, clientWidth,
+                              clientHeight, border, colour}) {
+  const el = document.createElement('div');
+  el.className = 'window';
+  el.setAttribute('role', 'dialog');
+  el.setAttribute('aria-label', caption);
+  el.dataset.id = String(id);
+  el.dataset.form = name;
+  el.hidden = true;
+  el.style.width = outerWidth + 'px';
+  el.style.height = outerHeight + 'px';
+  const bar = titleBar(caption, () => send('quorvel_close', [id]));
+  const host = document.createElement('div');
+  host.className = 'host';
+  host.style.width = (clientWidth + 2 * border) + 'px';
+  host.style.height = (clientHeight + 2 * border) + 'px';
+  host.style.background = css(colour);
+  const client = document.createElement('div');
+  client.className = 'client';
+  client.style.left = client.style.top = border + 'px';
+  client.style.width = clientWidth + 'px';
+  client.style.height = clientHeight + 'px';
+  const canvas = document.createElement('canvas');
+  canvas.className = 'surface';
+  canvas.width = clientWidth;
+  canvas.height = clientHeight;
+  canvas.style.width = clientWidth + 'px';
+  canvas.style.height = clientHeight + 'px';
+  canvas.setAttribute('aria-hidden', 'true');
+  client.append(canvas);
+  host.append(client);
+  el.append(bar, host);
+  el.tabIndex = -1;  // holds the keyboard while no control of it has the focus
+  // The page is the window manager: a click or the user's focus into a window raises it, and
+  // the program hears of it.
+  const raisedByUser = () => {
+    if (state.activeForm !== id) {
+      activate(id);
+      send('quorvel_activated', [id]);
+    }
+  };
+  el.addEventListener('pointerdown', raisedByUser, true);
+  el.addEventListener('focusin', (e) => {
+    if (state.coreFocus)
+      return;
+    raisedByUser();
+    const c = controlOf(e.target);
+    if (c)
+      send('quorvel_focused', [c]);
+  });
+  dragByTitle(el, bar);
+  desktop().append(el);
+  windows.set(id, {el, bar, host, client, canvas, ctx: canvas.getContext('2d'), menubar: null,
+                   tabOrder: []});
+}
+
+export function destroyWindow(id) {
+  const w = windows.get(id);
+  if (w) {
+    w.el.remove();
+    const at = stack.indexOf(w.el);
+    if (at >= 0)
+      stack.splice(at, 1);
+  }
+  windows.delete(id);
+}
+
+// Where the program places the window at its first showing.
+export function placeWindow(id, left, top) {
+  const w = windows.get(id);
+  if (!w)
+    return;
+  w.el.style.left = left + 'px';
+  w.el.style.top = top + 'px';
+}
+
+export function showWindow(id, visible) {
+  const w = windows.get(id);
+  if (!w)
+    return;
+  w.el.hidden = !visible;
+  if (visible && !shown) {
+    shown = true;
+    performance.mark('quorvel-shown');
+    setTimeout(() => readyResolve(), 0);
+  }
+}
+
+// The program makes the window the active one, with the focus on control `focus` (0: none).
+export function activateWindow(id, focus) {
+  activate(id);
+  showFocus(id, focus);
+}
+
+// The focus where the program puts it; with no control to hold it, the window itself does, so
+// that the keys still reach the program.
+export function showFocus(id, focus) {
+  const w = windows.get(id);
+  if (!w || w.el.hidden)
+    return;
+  const c = controls.get(focus);
+  state.coreFocus = true;
+  try {
+    (c ? c.el : w.el).focus({preventScroll: true});
+  } finally {
+    state.coreFocus = false;
+  }
+}
+
+export function hideWindows() {
+  for (const w of windows.values())
+    w.el.hidden = true;
+}
+
+export function framePos(id) {
+  const w = windows.get(id);
+  return w ? [w.el.offsetLeft, w.el.offsetTop] : [0, 0];
+}
+
+export function setTabOrder(form, ids) {
+  const w = windows.get(form);
+  if (w)
+    w.tabOrder = ids;
+}
