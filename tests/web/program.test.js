@@ -150,6 +150,25 @@ describe('models window', () => {
     await edit.fill('');
   });
 
+  test('a long bad entry gives a box no wider than half the viewport plus its frame', async () => {
+    const { page } = program;
+    await openDemandLine(page);
+    const edit = controlNamed(page, 'Form2', 'Edit1');
+    await edit.fill('x'.repeat(150));
+    await controlNamed(page, 'Form2', 'Button3').click();
+    const box = messageBox(page);
+    await box.waitFor({ state: 'visible' });
+    const text = await box.locator('.text').boundingBox();
+    const shown = await box.boundingBox();
+    const half = page.viewportSize().width / 2;
+    assert.ok(text.width <= half, `the text is ${text.width} px wide, half the viewport ${half}`);
+    // The frame: the icon, its gap and the margins, as on the desktop.
+    assert.ok(shown.width <= half + 32 + 12 + 2 * 12 + 8, `the box is ${shown.width} px wide`);
+    assert.ok((await box.locator('.text').textContent()).startsWith(`'${'x'.repeat(150)}'`));
+    await answerBox(page, 'OK');
+    await edit.fill('');
+  });
+
   test('the supply lesson enables its controls and its calculators answer', async () => {
     const { page } = program;
     await choose(page, 'Form2', 'N1', 'N21');

@@ -144,7 +144,8 @@ EM_ASYNC_JS(int, page_run_box, (const char* caption, int captionLength, const ch
                                 int textLength, const char* icon, int iconLength,
                                 const int* results, const char* const* texts,
                                 const int* textLengths, int count,
-                                int defaultButton, int cancelButton, int cancelResult), {
+                                int defaultButton, int cancelButton, int cancelResult,
+                                int wrapWidth, int buttonWidth, int buttonHeight), {
     const page = Module.quorvelPage;
     // `texts` holds each button's caption as shown, then its access letter.
     const at = (k) => page.text(HEAPU32[(texts >> 2) + k], HEAP32[(textLengths >> 2) + k]);
@@ -153,7 +154,7 @@ EM_ASYNC_JS(int, page_run_box, (const char* caption, int captionLength, const ch
         buttons.push({caption: at(2 * i), letter: at(2 * i + 1), result: HEAP32[(results >> 2) + i]});
     return await page.runBox(page.text(caption, captionLength), page.text(text, textLength),
                              page.text(icon, iconLength), buttons, defaultButton, cancelButton,
-                             cancelResult);
+                             cancelResult, {wrapWidth, buttonWidth, buttonHeight});
 });
 EM_JS(void, page_show_help, (int owner, const char* caption, int captionLength,
                              const char* shut, int shutLength, const char* title, int titleLength,
@@ -325,7 +326,7 @@ class WebBackend : public backend::Backend {
         return page_run_box(TEXT(box.caption), TEXT(box.text), TEXT(IconName(box.icon)),
                             results.data(), pointers.data(), lengths.data(),
                             int(box.buttons.size()), box.defaultButton, box.cancelButton,
-                            box.cancelResult);
+                            box.cancelResult, box.wrapWidth, box.buttonWidth, box.buttonHeight);
     }
     void ShowHelp(TForm* owner, const HelpTopic& topic) override {
         const int ownerId = owner && FormSeam::Realized(*owner)

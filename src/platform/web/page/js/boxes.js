@@ -4,8 +4,10 @@ import { state } from './state.js';
 import { dragByTitle, titleBar } from './titlebar.js';
 
 // Resolves to the result of the button pressed, or `cancelResult` for the close box. `icon` is
-// the icon's name as the C++ side gives it (IconName in backend.cpp), empty for none.
-export function runBox(caption, text, icon, buttons, defaultButton, cancelButton, cancelResult) {
+// the icon's name as the C++ side gives it (IconName in backend.cpp), empty for none. The text
+// wraps at the program's `wrapWidth` (half the screen), and the buttons are at least its size.
+export function runBox(caption, text, icon, buttons, defaultButton, cancelButton, cancelResult,
+                       {wrapWidth, buttonWidth, buttonHeight}) {
   return new Promise((resolve) => {
     ++state.modal;
     const shade = document.createElement('div');
@@ -30,6 +32,7 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
     p.className = 'text';
     p.id = 'box-text-' + state.modal;
     p.textContent = text;
+    p.style.maxWidth = wrapWidth + 'px';
     box.setAttribute('aria-describedby', p.id);
     body.append(p);
     const row = document.createElement('div');
@@ -37,6 +40,8 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
     const made = buttons.map((b, i) => {
       const button = document.createElement('button');
       button.type = 'button';
+      button.style.minWidth = buttonWidth + 'px';
+      button.style.minHeight = buttonHeight + 'px';
       showCaption(button, b);
       if (i === defaultButton)
         button.classList.add('default');
