@@ -140,6 +140,9 @@ TEST_F(FocusTableTest, EveryStepLeavesTheKeyboardWhereTheTableSays) {
         } else if (w[0] == "help") {
             ASSERT_TRUE(KeyTarget()) << at;
             PressKey(KeyTarget(), Qt::Key_F1);
+        } else if (w[0] == "helpshown") {
+            EXPECT_TRUE(HelpViewer()) << at;
+            EXPECT_EQ(QApplication::activeWindow(), HelpViewer()) << at;
         } else if (w[0] == "closehelp") {
             QWidget* viewer = HelpViewer();
             ASSERT_TRUE(viewer) << at;

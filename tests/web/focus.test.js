@@ -51,6 +51,12 @@ test('every step of the focus table leaves the keyboard where the table says', a
       assert.equal(now.onPage, false, `${at}: the focus is on the page itself`);
       continue;
     }
+    if (verb === 'helpshown') {
+      assert.equal(await page.locator('#help-viewer').isVisible(), true, `${at}: the help viewer`);
+      assert.equal(await page.evaluate(() => !!document.activeElement.closest('#help-viewer')), true,
+        `${at}: the help viewer has the keyboard`);
+      continue;
+    }
     if (verb === 'click') await controlNamed(page, form, rest[0]).click();
     else if (verb === 'press') await page.keyboard.press('Space');
     else if (verb === 'tab') await page.keyboard.press('Tab');
@@ -64,5 +70,6 @@ test('every step of the focus table leaves the keyboard where the table says', a
     answer = undefined;
     await settle(page);
     assert.equal(await messageBox(page).count(), 0, `${at}: a box is open that the table does not answer`);
+    assert.equal((await keyboardAt(page)).onPage, false, `${at}: the focus fell to the page itself`);
   }
 });
