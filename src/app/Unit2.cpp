@@ -21,7 +21,6 @@ const FormProps kProps{
     .Width = 814,
     .Height = 602,
     .Position = poScreenCenter,
-    .BorderStyle = bsSizeToolWin,
     .BorderWidth = 0,
     .Color = 13627343,
     .Font = kWindowFont,

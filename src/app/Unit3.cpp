@@ -21,7 +21,6 @@ const FormProps kProps{
     .Width = 816,
     .Height = 618,
     .Position = poDesigned,
-    .BorderStyle = bsSizeToolWin,
     .BorderWidth = 0,
     .Color = 10789467,
     .Font = {"MS Sans Serif", -11, false, clWindowText, DEFAULT_CHARSET},

@@ -11,14 +11,12 @@
 #include "surface.h"
 
 enum TPosition { poDesigned, poScreenCenter };
-enum TBorderStyle { bsSizeToolWin, bsSizeable };
 
 // A form's own properties, as in its layout table. Sizes are outer sizes with the classic frame.
 struct FormProps {
     String Caption{};
     int Left = 0, Top = 0, Width = 0, Height = 0;
     TPosition Position = poDesigned;
-    TBorderStyle BorderStyle = bsSizeToolWin;
     int BorderWidth = 0;
     TColor Color = clBtnFace;
     TFont Font{};

@@ -57,7 +57,6 @@ const FormProps kProps{
     .Width = 414,
     .Height = 302,
     .Position = poDesigned,
-    .BorderStyle = bsSizeToolWin,
     .Color = kFormColor,
     .Font = kFont,
 };
