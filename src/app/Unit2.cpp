@@ -1,5 +1,6 @@
 #include "app/Unit2.h"
 
+#include "platform/canvas.h"
 #include "platform/layout.h"
 
 TForm2* Form2 = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "canvas.h"
 #include "controls.h"
 #include "graphics.h"
 #include "surface.h"

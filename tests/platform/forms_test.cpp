@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/application.h"
+#include "platform/canvas.h"
 #include "platform/layout.h"
 #include "platform/qt/access.h"
 #include "platform/qt/editfield.h"
