@@ -3,7 +3,7 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev li
             libbenchmark-dev fonts-liberation2 xvfb openbox xdotool imagemagick x11-utils \
             dbus dbus-x11 at-spi2-core python3 python3-pyatspi clang libclang-rt-14-dev locales libx11-dev \
             appstream desktop-file-utils dpkg-dev file lintian appstream-util librsvg2-bin \
-            qt6-translations-l10n
+            qt6-translations-l10n clang-format
 # The web build: emscripten, node to run its tests, the GoogleTest sources it compiles and python3
 # to serve the page; Debian's Chromium and npm (unless node came with its own) for the browser
 # tests; fonttools and woff2 to remake the web fonts.
@@ -11,9 +11,13 @@ WEB_PACKAGES := emscripten nodejs googletest python3 chromium fonttools woff2 $(
 JOBS ?= $(shell nproc)
 BUILD := build/default
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# ON makes every warning of the C++ builds an error (CI sets it). Each configure step passes it
+# either way, so that a build tree that CI configured builds as usual again at the next make.
+WARNINGS_AS_ERRORS ?= OFF
+CONFIGURE := -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WARNINGS_AS_ERRORS)
 
-.PHONY: run test deps web-deps build sanitize fuzz bench format clean core-test web web-run web-test \
-        web-browser-test
+.PHONY: run test deps web-deps build sanitize fuzz bench format format-check clean core-test web \
+        web-run web-test web-browser-test
 
 # Installs the Debian packages among $(1) that are missing.
 define install-missing
@@ -36,7 +40,7 @@ web-deps:
 	$(call install-missing,$(WEB_PACKAGES))
 
 build: deps
-	cmake --preset default >/dev/null
+	cmake --preset default $(CONFIGURE) >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
 run: build
@@ -54,13 +58,13 @@ test: build
 # The core and the units built with no Qt on any include or link path, and the core's tests:
 # the seam holds only if this builds.
 core-test: deps
-	cmake --preset core >/dev/null
+	cmake --preset core $(CONFIGURE) >/dev/null
 	cmake --build --preset core -j $(JOBS)
 	ctest --preset core -j $(JOBS)
 
 # The program as a page: build/web/page holds everything a static server needs.
 web: web-deps
-	cmake --preset web >/dev/null
+	cmake --preset web $(CONFIGURE) >/dev/null
 	cmake --build --preset web -j $(JOBS)
 
 # Serves the page on this machine only; WEB_PORT chooses the port.
@@ -80,12 +84,12 @@ web-browser-test: web-test build
 	cd tests/web && node --test
 
 sanitize: deps
-	cmake --preset sanitize >/dev/null
+	cmake --preset sanitize $(CONFIGURE) >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
 fuzz: deps
-	cmake --preset fuzz >/dev/null
+	cmake --preset fuzz $(CONFIGURE) >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	@# New inputs go to a scratch directory, so the seeds in the tree stay as committed.
 	@work=$$(mktemp -d) && trap 'rm -rf "$$work"' EXIT && \
@@ -101,8 +105,14 @@ bench: build
 	done
 	@echo "== bench/launch.sh"; bench/launch.sh $(BUILD) $${LAUNCH_RUNS:-20}
 
-format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+# Every C++ source in git, formatted as .clang-format says; format-check changes nothing and fails,
+# naming each place that is not so formatted.
+FORMAT_SOURCES = $$(git ls-files '*.cpp' '*.h')
+format: deps
+	clang-format -i $(FORMAT_SOURCES)
+
+format-check: deps
+	clang-format --dry-run -Werror $(FORMAT_SOURCES)
 
 clean:
 	rm -rf build

@@ -1,5 +1,6 @@
 #include "app/Unit2.h"
 
+#include "platform/canvas.h"
 #include "platform/layout.h"
 
 TForm2* Form2 = nullptr;
@@ -22,7 +23,6 @@ const FormProps kProps{
     .Width = 814,
     .Height = 602,
     .Position = poScreenCenter,
-    .BorderStyle = bsSizeToolWin,
     .BorderWidth = 0,
     .Color = 13627343,
     .Font = kWindowFont,

@@ -1,6 +1,7 @@
 // The models window's drawing and calculating handlers: the grid, the demand and supply lessons,
 // the curve shifts and the equilibrium lesson.
 #include "app/Unit2.h"
+#include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 

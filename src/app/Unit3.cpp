@@ -22,7 +22,6 @@ const FormProps kProps{
     .Width = 816,
     .Height = 618,
     .Position = poDesigned,
-    .BorderStyle = bsSizeToolWin,
     .BorderWidth = 0,
     .Color = 10789467,
     .Font = {"MS Sans Serif", -11, false, clWindowText, DEFAULT_CHARSET},
@@ -157,57 +156,35 @@ String JoinSheet(const Sheet& sheet, const String& caption) {
     return text;
 }
 
-// The six section handlers: what each hides, shows, compares and puts in.
-struct SectionRow {
-    Handler<TForm3> handler;
+// A section as its handlers show it: what they hide, show, compare and put in. Section I's
+// button and menu item put in different sheets; II's and III's two handlers share theirs.
+struct Section {
     TLabel* TForm3::*hides[2];
     TLabel* TForm3::*shows;
     const char* title;
     const Sheet* sheet;
 };
 
-const SectionRow kSections[] = {
-    {&TForm3::Button2Click,
-     {&TForm3::Label2, &TForm3::Label3},
-     &TForm3::Label1,
-     kTitleI,
-     &kSheetIButton},
-    {&TForm3::I1Click, {&TForm3::Label2, &TForm3::Label3}, &TForm3::Label1, kTitleI, &kSheetIMenu},
-    {&TForm3::Button3Click,
-     {&TForm3::Label1, &TForm3::Label3},
-     &TForm3::Label2,
-     kTitleII,
-     &kSheetII},
-    {&TForm3::II1Click, {&TForm3::Label1, &TForm3::Label3}, &TForm3::Label2, kTitleII, &kSheetII},
-    {&TForm3::Button4Click,
-     {&TForm3::Label1, &TForm3::Label2},
-     &TForm3::Label3,
-     kTitleIII,
-     &kSheetIII},
-    {&TForm3::III1Click,
-     {&TForm3::Label1, &TForm3::Label2},
-     &TForm3::Label3,
-     kTitleIII,
-     &kSheetIII},
-};
+const Section kSectionIButton{
+    {&TForm3::Label2, &TForm3::Label3}, &TForm3::Label1, kTitleI, &kSheetIButton};
+const Section kSectionIMenu{
+    {&TForm3::Label2, &TForm3::Label3}, &TForm3::Label1, kTitleI, &kSheetIMenu};
+const Section kSectionII{{&TForm3::Label1, &TForm3::Label3}, &TForm3::Label2, kTitleII, &kSheetII};
+const Section kSectionIII{
+    {&TForm3::Label1, &TForm3::Label2}, &TForm3::Label3, kTitleIII, &kSheetIII};
 
 // The caption is the only record of a built sheet: while it still equals the title, nothing has
 // been put in, so the first of a section's handlers decides the sheet for the whole run.
-void ShowSection(TForm3& form, Handler<TForm3> handler) {
-    const SectionRow* section = nullptr;
-    for (const SectionRow& row : kSections) {
-        if (row.handler == handler)
-            section = &row;
-    }
+void ShowSection(TForm3& form, const Section& section) {
     form.Button2->SetVisible(false);
     form.Button3->SetVisible(false);
     form.Button4->SetVisible(false);
-    for (TLabel* TForm3::*other : section->hides)
+    for (TLabel* TForm3::*other : section.hides)
         (form.*other)->SetVisible(false);
-    TLabel* label = form.*(section->shows);
+    TLabel* label = form.*(section.shows);
     label->SetVisible(true);
-    if (label->Caption() == section->title) {
-        label->SetCaption(JoinSheet(*section->sheet, label->Caption()));
+    if (label->Caption() == section.title) {
+        label->SetCaption(JoinSheet(*section.sheet, label->Caption()));
     }
 }
 
@@ -233,22 +210,22 @@ void TForm3::N1Click(TObject*) {
 }
 
 void TForm3::Button2Click(TObject*) {
-    ShowSection(*this, &TForm3::Button2Click);
+    ShowSection(*this, kSectionIButton);
 }
 void TForm3::I1Click(TObject*) {
-    ShowSection(*this, &TForm3::I1Click);
+    ShowSection(*this, kSectionIMenu);
 }
 void TForm3::Button3Click(TObject*) {
-    ShowSection(*this, &TForm3::Button3Click);
+    ShowSection(*this, kSectionII);
 }
 void TForm3::Button4Click(TObject*) {
-    ShowSection(*this, &TForm3::Button4Click);
+    ShowSection(*this, kSectionIII);
 }
 void TForm3::II1Click(TObject*) {
-    ShowSection(*this, &TForm3::II1Click);
+    ShowSection(*this, kSectionII);
 }
 void TForm3::III1Click(TObject*) {
-    ShowSection(*this, &TForm3::III1Click);
+    ShowSection(*this, kSectionIII);
 }
 
 // Not the main form, so closing only hides it; the built sheets stay in their labels.

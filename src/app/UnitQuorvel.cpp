@@ -23,7 +23,6 @@ const FormProps kProps{
     .Width = 796,
     .Height = 602,
     .Position = poScreenCenter,
-    .BorderStyle = bsSizeToolWin,
     .BorderWidth = 5,
     .Color = clTeal,
     .Font = kWindowFont,

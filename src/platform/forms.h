@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "backend.h"
+#include "canvas.h"
 #include "controls.h"
 #include "graphics.h"
 #include "surface.h"
 
 enum TPosition { poDesigned, poScreenCenter };
-enum TBorderStyle { bsSizeToolWin, bsSizeable };
 
 // A form's own properties, as in its layout table. Sizes are outer sizes with the classic frame.
 struct FormProps {
@@ -19,7 +19,6 @@ struct FormProps {
     String Caption{};
     int Left = 0, Top = 0, Width = 0, Height = 0;
     TPosition Position = poDesigned;
-    TBorderStyle BorderStyle = bsSizeToolWin;
     int BorderWidth = 0;
     TColor Color = clBtnFace;
     TFont Font{};

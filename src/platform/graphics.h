@@ -1,8 +1,7 @@
-// Colours, fonts, pens, brushes and the drawing canvas of a form's surface.
+// Colours, fonts, pens, brushes, points and rectangles: the values the other headers build on.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 using String = std::string;  // UTF-8 throughout; CR (code 13) is the line break
@@ -88,34 +87,3 @@ struct TRect {
 inline TRect Rect(int l, int t, int r, int b) {
     return {l, t, r, b};
 }
-
-class TForm;
-
-// Draws at once into the form's surface, in client coordinates of the visible client area.
-// Pen, brush, font and pen position persist between calls.
-class TCanvas {
-  public:
-    explicit TCanvas(TForm& owner);
-    ~TCanvas();
-
-    TPen Pen;
-    TBrush Brush;
-    TFont Font;
-    TPoint PenPos;
-
-    void MoveTo(int x, int y);
-    // A 1-pixel line from PenPos to (x, y), the end pixel left out; PenPos ends at (x, y).
-    // psDot: 3 pixels on, 3 off, counted along the major axis; the gaps take the brush colour.
-    void LineTo(int x, int y);
-    // Outlined with the pen and filled with the brush, inside x1..x2-1, y1..y2-1.
-    void Ellipse(int x1, int y1, int x2, int y2);
-    // x1..x2-1, y1..y2-1 in the brush colour.
-    void FillRect(const TRect& r);
-    // An opaque box in the brush colour, one line high, then the text; PenPos -> top-right.
-    void TextOut(int x, int y, const String& text);
-    int TextWidth(const String& text) const;
-    int TextHeight(const String& text) const;
-
-  private:
-    TForm& owner_;
-};

@@ -63,11 +63,6 @@ void Region::Add(const TRect& r) {
     rects_.push_back(r);
 }
 
-bool Region::Intersects(const TRect& r) const {
-    return std::any_of(rects_.begin(), rects_.end(),
-                       [&r](const TRect& have) { return ::Intersects(have, r); });
-}
-
 TRect Region::Bounds() const {
     if (rects_.empty())
         return {};

@@ -38,7 +38,6 @@ class Region {
     void Add(const TRect& r);
     void Clear() { rects_.clear(); }
     bool Empty() const { return rects_.empty(); }
-    bool Intersects(const TRect& r) const;
     TRect Bounds() const;
     const std::vector<TRect>& Rects() const { return rects_; }
 

@@ -11,6 +11,7 @@
 #include "app/UnitQuorvel.h"
 #include "lessons_support.h"
 #include "platform/application.h"
+#include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "support/modal.h"
 #include "support/surface.h"

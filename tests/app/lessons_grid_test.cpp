@@ -5,6 +5,7 @@
 #include "app/UnitQuorvel.h"
 #include "lessons_support.h"
 #include "platform/application.h"
+#include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "support/surface.h"
 

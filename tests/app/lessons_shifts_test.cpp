@@ -9,6 +9,7 @@
 #include "app/UnitQuorvel.h"
 #include "lessons_support.h"
 #include "platform/application.h"
+#include "platform/canvas.h"
 #include "support/modal.h"
 #include "support/surface.h"
 

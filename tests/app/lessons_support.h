@@ -12,6 +12,7 @@
 
 #include "app/Unit2.h"
 #include "platform/application.h"
+#include "platform/canvas.h"
 #include "support/modal.h"
 #include "support/surface.h"
 

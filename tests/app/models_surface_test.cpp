@@ -7,6 +7,7 @@
 #include "app/Unit2.h"
 #include "app/UnitQuorvel.h"
 #include "platform/application.h"
+#include "platform/canvas.h"
 #include "support/surface.h"
 
 namespace {

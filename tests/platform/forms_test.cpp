@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/application.h"
+#include "platform/canvas.h"
 #include "platform/layout.h"
 #include "platform/qt/access.h"
 #include "platform/qt/editfield.h"
@@ -57,7 +58,6 @@ const FormProps kProps{
     .Width = 414,
     .Height = 302,
     .Position = poDesigned,
-    .BorderStyle = bsSizeToolWin,
     .Color = kFormColor,
     .Font = kFont,
 };

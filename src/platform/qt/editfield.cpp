@@ -64,7 +64,7 @@ void BoundedEdit::Edited() const {
 }
 
 QString BoundedEdit::FullText() const {
-    return Windowed() ? head_ + text() + tail_ : text();
+    return ShowsPart() ? head_ + text() + tail_ : text();
 }
 
 bool BoundedEdit::Holds(QStringView s) const {
@@ -153,10 +153,10 @@ void BoundedEdit::Follow() {
     if (wide_)
         return;
     const qsizetype shown = text().size(), cursor = cursorPosition();
-    const bool move = Windowed() ? FullLength() <= kWindow || shown > kWindow + kLargeChange ||
-                                       (cursor < kWindowMargin && !head_.isEmpty()) ||
-                                       (shown - cursor < kWindowMargin && !tail_.isEmpty())
-                                 : shown > kWindow + kLargeChange;
+    const bool move = ShowsPart() ? FullLength() <= kWindow || shown > kWindow + kLargeChange ||
+                                        (cursor < kWindowMargin && !head_.isEmpty()) ||
+                                        (shown - cursor < kWindowMargin && !tail_.isEmpty())
+                                  : shown > kWindow + kLargeChange;
     if (move) {
         const auto [anchor, at] = FullSelection();
         Show(FullText(), anchor, at);
@@ -304,7 +304,7 @@ bool BoundedEdit::KeyOnLongText(QKeyEvent* e) {
 }
 
 void BoundedEdit::keyPressEvent(QKeyEvent* e) {
-    if ((Windowed() || wide_) && KeyOnLongText(e))
+    if ((ShowsPart() || wide_) && KeyOnLongText(e))
         return;
     if (!isReadOnly()) {
         if (e == QKeySequence::Paste && PasteLarge(ClipboardText(QClipboard::Clipboard)))

@@ -57,7 +57,8 @@ class BoundedEdit : public QLineEdit {
     void contextMenuEvent(QContextMenuEvent* e) override;
 
   private:
-    bool Windowed() const { return !head_.isEmpty() || !tail_.isEmpty(); }
+    // Whether the widget shows only a window of the text, the rest held in head_ and tail_.
+    bool ShowsPart() const { return !head_.isEmpty() || !tail_.isEmpty(); }
     // Lays out the window of `full` that holds the cursor (and the whole selection if it can).
     void Show(QString full, qsizetype anchor, qsizetype cursor);
     // Shows the selection in the window that runs from `start` to `end` of the whole text.
