@@ -16,23 +16,12 @@
 #include <cmath>
 #include <functional>
 
+#include "message_boxes.h"
 #include "platform/application.h"
 #include "platform/qt/messagetext.h"
 #include "support/modal.h"
 
 namespace {
-
-class MessageBoxes : public testing::Test {
-  protected:
-    void SetUp() override {
-        savedTitle_ = Application->Title();
-        Application->SetTitle("Quorvel");
-    }
-    void TearDown() override { Application->SetTitle(savedTitle_); }
-
-  private:
-    String savedTitle_;
-};
 
 // Runs `look` on the next modal box, then closes it with its first button.
 void OnNextBox(std::function<void(QWidget*)> look) {

@@ -229,17 +229,7 @@ TEST(HiddenForm, HasNoWindowUntilShownAndShowsWhatWasSetAndDrawnMeanwhile) {
     TTestForm* form = nullptr;
     Application->CreateForm(form);
     EXPECT_FALSE(form->Realized());
-    form->Button2->SetCaption("Позже");
-    form->Edit1->SetText("12,5");
-    form->Button1->SetEnabled(false);
-    form->GroupBox1->SetVisible(true);
-    form->Label1->SetCaption("Скрыто");
-    form->Canvas()->Pen.Color = clRed;
-    form->Canvas()->MoveTo(150, 60);
-    form->Canvas()->LineTo(160, 60);
-    Application->ProcessPaint();
-    EXPECT_FALSE(form->Realized()) << "drawing on a hidden form needs no window";
-    EXPECT_EQ(SurfacePixel(*form, 150, 60), clRed);
+    ChangeWhileHidden(*form);
 
     form->SetVisible(true);
     Application->ProcessMessages();
@@ -249,11 +239,29 @@ TEST(HiddenForm, HasNoWindowUntilShownAndShowsWhatWasSetAndDrawnMeanwhile) {
     EXPECT_FALSE(recording::ViewOf(*form->Button1).enabled);
     EXPECT_TRUE(recording::ViewOf(*form->GroupBox1).visible);
     EXPECT_EQ(recording::ViewOf(*form->Label1).caption, "Скрыто");
-    // Showing a hidden form erases and paints it whole.
-    EXPECT_EQ(SurfacePixel(*form, 150, 60), kFormColor);
-    EXPECT_EQ(SurfacePixel(*form, 12, 12), clWhite);  // the label's box
+    ExpectPaintedWhole(*form);
     EXPECT_TRUE(Contains(recording::WindowOf(*form).changed.back(), form->Surface().Bounds()));
     Application->DestroyForms();
+}
+
+// With no event ever pending, the loop has nothing to dispatch: Run shows the main form, runs the
+// loop once and ends with every form destroyed. A program told to end first never enters it.
+TEST(ApplicationRun, EndsWithEveryFormDestroyedAndSkipsTheLoopOnceTerminated) {
+    const recording::Recorder& recorder = recording::Current();
+    TTestForm* form = nullptr;
+    Application->CreateForm(form);
+    const int loops = recorder.LoopsRun();
+    EXPECT_EQ(Application->Run(), 0);
+    EXPECT_EQ(recorder.LoopsRun(), loops + 1);
+    EXPECT_TRUE(Application->Forms().empty());
+
+    Application->CreateForm(form);
+    const int quits = recorder.QuitRequests();
+    Application->Terminate();
+    EXPECT_EQ(recorder.QuitRequests(), quits) << "outside the loop there is no loop to end";
+    Application->Run();
+    EXPECT_EQ(recorder.LoopsRun(), loops + 1);
+    EXPECT_TRUE(Application->Forms().empty());
 }
 
 }  // namespace

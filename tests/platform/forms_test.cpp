@@ -166,17 +166,7 @@ TEST(HiddenForm, HasNoWindowUntilShownAndShowsWhatWasSetAndDrawnMeanwhile) {
     TTestForm* form = nullptr;
     Application->CreateForm(form);
     EXPECT_FALSE(form->Realized());
-    form->Button2->SetCaption("Позже");
-    form->Edit1->SetText("12,5");
-    form->Button1->SetEnabled(false);
-    form->GroupBox1->SetVisible(true);
-    form->Label1->SetCaption("Скрыто");
-    form->Canvas()->Pen.Color = clRed;
-    form->Canvas()->MoveTo(150, 60);
-    form->Canvas()->LineTo(160, 60);
-    Application->ProcessPaint();
-    EXPECT_FALSE(form->Realized()) << "drawing on a hidden form needs no window";
-    EXPECT_EQ(SurfacePixel(*form, 150, 60), clRed);
+    ChangeWhileHidden(*form);
 
     form->SetVisible(true);
     Application->ProcessMessages();
@@ -186,9 +176,7 @@ TEST(HiddenForm, HasNoWindowUntilShownAndShowsWhatWasSetAndDrawnMeanwhile) {
     EXPECT_FALSE(qtbackend::WidgetOf(*form->Button1)->isEnabled());
     EXPECT_TRUE(qtbackend::WidgetOf(*form->Inner)->isVisible());
     EXPECT_EQ(qtbackend::WidgetOf(*form->Label1)->accessibleName(), "Скрыто");
-    // Showing a hidden form erases and paints it whole, as it always did.
-    EXPECT_EQ(SurfacePixel(*form, 150, 60), kFormColor);
-    EXPECT_EQ(SurfacePixel(*form, 12, 12), clWhite);  // the label's box
+    ExpectPaintedWhole(*form);
     Application->DestroyForms();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "message_boxes.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "support/modal.h"
@@ -13,18 +14,6 @@
 namespace {
 
 using Buttons = std::vector<std::string>;
-
-class MessageBoxes : public testing::Test {
-  protected:
-    void SetUp() override {
-        savedTitle_ = Application->Title();
-        Application->SetTitle("Quorvel");
-    }
-    void TearDown() override { Application->SetTitle(savedTitle_); }
-
-  private:
-    String savedTitle_;
-};
 
 // What a button shows and the letter that presses it, the same on every backend.
 TEST(AccessMarks, CaptionsShowWithoutTheirMarkAndGiveTheirLetter) {

@@ -8,6 +8,7 @@
 
 #include "platform/application.h"
 #include "platform/layout.h"
+#include "support/surface.h"
 
 inline constexpr TColor kFormColor = 13627343;  // RGB(207,239,207)
 inline const TFont kFont{"MS Sans Serif", -13, false, clWindowText, DEFAULT_CHARSET};
@@ -105,3 +106,25 @@ class FormsTest : public testing::Test {
 
     TTestForm* form = nullptr;
 };
+
+// A hidden form's controls changed and a line drawn on it, all before it has a window: what its
+// first showing must show.
+inline void ChangeWhileHidden(TTestForm& form) {
+    form.Button2->SetCaption("Позже");
+    form.Edit1->SetText("12,5");
+    form.Button1->SetEnabled(false);
+    form.GroupBox1->SetVisible(true);
+    form.Label1->SetCaption("Скрыто");
+    form.Canvas()->Pen.Color = clRed;
+    form.Canvas()->MoveTo(150, 60);
+    form.Canvas()->LineTo(160, 60);
+    Application->ProcessPaint();
+    EXPECT_FALSE(form.Realized()) << "drawing on a hidden form needs no window";
+    EXPECT_EQ(SurfacePixel(form, 150, 60), clRed);
+}
+
+// Showing a hidden form erases and paints it whole: the line is gone, the label is there.
+inline void ExpectPaintedWhole(TTestForm& form) {
+    EXPECT_EQ(SurfacePixel(form, 150, 60), kFormColor);
+    EXPECT_EQ(SurfacePixel(form, 12, 12), clWhite);  // the label's box
+}

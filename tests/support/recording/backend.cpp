@@ -21,9 +21,9 @@ class RecordedWindow : public backend::Window {
     WindowRecord record;
 
     void Show() override {
+        record.shown = true;
         if (record.showings++ == 0)
             FirstShowing();
-        record.shown = true;
     }
     void Hide() override { record.shown = false; }
     void SurfaceChanged(const TRect& r) override { record.changed.push_back(r); }
@@ -42,7 +42,6 @@ class RecordedWindow : public backend::Window {
     TPoint BarSize() const override { return {17, 17}; }
     void FinishLayout(const std::vector<TControl*>& tabOrder) override {
         record.tabOrder = tabOrder;
-        record.finished = true;
     }
 
   private:
@@ -69,10 +68,7 @@ class RecordedControl : public backend::ControlView {
     explicit RecordedControl(TControl& control) : control_(control) {}
     ControlRecord record;
 
-    void Place(const TRect& r) override {
-        record.placed = r;
-        ++record.placings;
-    }
+    void Place(const TRect& r) override { record.placed = r; }
     void ApplyVisible() override { record.visible = control_.Visible(); }
     void ApplyEnabled() override { record.enabled = control_.Enabled(); }
     void ApplyCaption() override {
@@ -128,6 +124,12 @@ class RecordingBackend : public backend::Backend, public Recorder {
     void ProcessEvents() override {}
 };
 
+RecordedWindow& Recorded(TForm& form) {
+    if (!form.Realized())
+        throw std::logic_error("the form has no window before its first showing");
+    return static_cast<RecordedWindow&>(form.Window());
+}
+
 }  // namespace
 
 Recorder& Current() {
@@ -135,9 +137,7 @@ Recorder& Current() {
 }
 
 const WindowRecord& WindowOf(TForm& form) {
-    if (!form.Realized())
-        throw std::logic_error("the form has no window before its first showing");
-    return static_cast<RecordedWindow&>(form.Window()).record;
+    return Recorded(form).record;
 }
 
 const ControlRecord& ViewOf(TControl& control) {
@@ -147,8 +147,7 @@ const ControlRecord& ViewOf(TControl& control) {
 }
 
 std::vector<TRect> TakeChanged(TForm& form) {
-    WindowOf(form);
-    return std::exchange(static_cast<RecordedWindow&>(form.Window()).record.changed, {});
+    return std::exchange(Recorded(form).record.changed, {});
 }
 
 }  // namespace recording

@@ -135,8 +135,9 @@ class OpenBox {
 }  // namespace
 
 struct BoxAnswerer::Impl {
+    explicit Impl(std::vector<SeenBox>& record) : seen(record) {}
     std::vector<std::string> presses;  // one per box, the last for every further box
-    std::vector<SeenBox> seen;         // since the start or the last Take()
+    std::vector<SeenBox>& seen;        // the answerer's
     std::size_t answeredCount = 0;
     recording::BoxScript replaced;
 
@@ -162,7 +163,7 @@ int BoxAnswerer::Impl::Answer(const backend::BoxSpec& box) {
 BoxAnswerer::BoxAnswerer(std::string press) : BoxAnswerer({std::move(press)}) {}
 
 BoxAnswerer::BoxAnswerer(std::initializer_list<std::string> pressEach)
-    : impl_(std::make_unique<Impl>()) {
+    : impl_(std::make_unique<Impl>(seen_)) {
     impl_->presses.assign(pressEach.begin(), pressEach.end());
     if (impl_->presses.empty())
         impl_->presses.push_back("OK");
@@ -173,25 +174,4 @@ BoxAnswerer::BoxAnswerer(std::initializer_list<std::string> pressEach)
 
 BoxAnswerer::~BoxAnswerer() {
     recording::Current().SetBoxScript(std::move(impl_->replaced));
-}
-
-int BoxAnswerer::count() const {
-    return int(impl_->seen.size());
-}
-
-const SeenBox& BoxAnswerer::box() const {
-    static const SeenBox none;
-    if (impl_->seen.empty()) {
-        ADD_FAILURE() << "no box was seen";
-        return none;
-    }
-    return impl_->seen.front();
-}
-
-const std::vector<SeenBox>& BoxAnswerer::all() const {
-    return impl_->seen;
-}
-
-std::vector<SeenBox> BoxAnswerer::Take() {
-    return std::exchange(impl_->seen, {});
 }

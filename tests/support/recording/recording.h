@@ -23,7 +23,6 @@ struct WindowRecord {
     // Surface rectangles reported changed since the window was made or TakeChanged.
     std::vector<TRect> changed;
     std::vector<TControl*> tabOrder;  // as FinishLayout gave it
-    bool finished = false;            // FinishLayout came
 };
 
 // A control's native side as the core left it.
@@ -32,7 +31,7 @@ struct ControlRecord {
     bool visible = false;
     bool enabled = false;
     String caption;
-    int placings = 0, captionings = 0;
+    int captionings = 0;  // calls of ApplyCaption
 };
 
 // What the help viewer shows.
