@@ -55,8 +55,8 @@ test: build
 	ctest --preset default -j $(JOBS)
 	$(MAKE) --no-print-directory core-test web-test web-browser-test
 
-# The core and the units built with no Qt on any include or link path, and the core's tests:
-# the seam holds only if this builds.
+# The core and the units built with no Qt on any include or link path, with the core's tests and
+# those on the recording backend: the seam holds only if this builds.
 core-test: deps
 	cmake --preset core $(CONFIGURE) >/dev/null
 	cmake --build --preset core -j $(JOBS)
@@ -72,7 +72,7 @@ web-run: web
 	@echo "Quorvel: http://127.0.0.1:$${WEB_PORT:-8000}/  (Ctrl+C stops the server)"
 	cd build/web/page && python3 -m http.server $${WEB_PORT:-8000} --bind 127.0.0.1
 
-# The core, the units and the core's tests compiled for the browser, the tests run under node.
+# The core, the units and the tests that need no Qt compiled for the browser, run under node.
 web-test: web
 	ctest --preset web -j $(JOBS)
 

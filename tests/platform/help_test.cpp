@@ -1,3 +1,4 @@
+// The help viewer as Qt shows it: its window, owner, place, text and close button, and F1.
 #include "platform/help.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWindow>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -22,16 +19,6 @@
 #include "support/modal.h"
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-const std::filesystem::path kShippedHelp =
-    std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "resources" / "Quorvel.hlp";
 
 QWidget* ShownViewer() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -74,119 +61,12 @@ class HelpFileBesideExecutable : public testing::Test {
     QString path_;
 };
 
-TEST(HelpTopics, SectionsAreFoundByNumber) {
-    const String file =
-        "Notes before the first section are not shown.\n"
-        "@topic 0 Содержание\n"
-        "\n"
-        "First paragraph.\n"
-        "\n"
-        "Second paragraph.\n"
-        "\n"
-        "@topic 12   Twelve  \n"
-        "twelve\n"
-        "@topic 5\n"
-        "no title\n"
-        "@topic x not a number\n"
-        "@topic 7seven\n"
-        "@topic 12 Duplicate\n"
-        "later twelve\n";
-    const struct {
-        unsigned long context;
-        bool found;
-        const char* title;
-        const char* text;
-    } cases[] = {
-        {0, true, "Содержание", "First paragraph.\n\nSecond paragraph."},
-        {12, true, "Twelve", "twelve"},
-        {5, true, "", "no title\n@topic x not a number\n@topic 7seven"},
-        {1, false, "", ""},
-        {7, false, "", ""},
-    };
-    for (const auto& c : cases) {
-        const std::optional<HelpTopic> topic = FindHelpTopic(file, c.context);
-        ASSERT_EQ(topic.has_value(), c.found) << c.context;
-        if (topic) {
-            EXPECT_EQ(topic->title, c.title) << c.context;
-            EXPECT_EQ(topic->text, c.text) << c.context;
-        }
-    }
-}
-
-TEST(HelpTopics, WindowsLineEndsAndByteOrderMarkAreAccepted) {
-    const std::optional<HelpTopic> topic =
-        FindHelpTopic("\xEF\xBB\xBF@topic 1 Главное окно\r\nстрока один\r\nстрока два\r\n", 1);
-    ASSERT_TRUE(topic);
-    EXPECT_EQ(topic->title, "Главное окно");
-    EXPECT_EQ(topic->text, "строка один\nстрока два");
-    EXPECT_FALSE(FindHelpTopic("", 0));
-}
-
-TEST(HelpTopics, ShippedFileHasContentsAndMainWindowTopics) {
-    const String contents = ReadAll(kShippedHelp);
-    ASSERT_FALSE(contents.empty()) << kShippedHelp;
-    const std::optional<HelpTopic> contentsTopic = FindHelpTopic(contents, 0);
-    ASSERT_TRUE(contentsTopic);
-    EXPECT_EQ(contentsTopic->title, "Содержание");
-    EXPECT_NE(contentsTopic->text.find("«Модели»"), String::npos);
-    EXPECT_NE(contentsTopic->text.find("«Задания»"), String::npos);
-    const std::optional<HelpTopic> mainWindow = FindHelpTopic(contents, 1);
-    ASSERT_TRUE(mainWindow);
-    EXPECT_EQ(mainWindow->title, "Главное окно");
-    EXPECT_NE(mainWindow->text.find("F1"), String::npos);
-    EXPECT_NE(mainWindow->text.find("«Выход»"), String::npos);
-    EXPECT_FALSE(FindHelpTopic(contents, 2));
-}
-
-TEST(HelpFileName, OnlyBareNamesAreAccepted) {
-    const struct {
-        const char* name;
-        bool bare;
-    } cases[] = {
-        {"Quorvel.hlp", true},
-        {"quorvel", true},
-        {"", false},
-        {".", false},
-        {"..", false},
-        {"../Quorvel.hlp", false},
-        {"dir/Quorvel.hlp", false},
-        {"/tmp/Quorvel.hlp", false},
-        {"dir\\Quorvel.hlp", false},
-        {"C:Quorvel.hlp", false},
-        {"a..hlp", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsBareFileName(c.name), c.bare) << c.name;
-}
-
 TEST(HelpFileName, SearchedBesideTheExecutableThenInTheDataDirectory) {
     const std::vector<String> dirs = HelpSearchDirs();
     ASSERT_EQ(dirs.size(), 2u);
     EXPECT_EQ(dirs[0], QCoreApplication::applicationDirPath().toStdString());
     EXPECT_TRUE(QDir::isAbsolutePath(QString::fromStdString(dirs[1]))) << dirs[1];
     EXPECT_NE(dirs[1], dirs[0]);
-}
-
-TEST(HelpFileName, NeverLookedForInTheCurrentDirectory) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString name = "only_in_current_dir.hlp";
-    QFile out(dir.filePath(name));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("@topic 1 x\ny\n");
-    out.close();
-    const QString saved = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    const String found = LocateHelpFile(name.toStdString());
-    {
-        BoxAnswerer answer;
-        HelpCall(nullptr, name.toStdString(), HELP_CONTEXT, 1);
-        EXPECT_EQ(answer.count(), 1);
-        EXPECT_EQ(answer.box().text, "Не найден файл справки only_in_current_dir.hlp.");
-    }
-    QDir::setCurrent(saved);
-    EXPECT_EQ(found, "");
-    EXPECT_EQ(ShownViewer(), nullptr);
 }
 
 // A window whose F1 asks for topic 3 of the test's help file.
@@ -336,45 +216,6 @@ TEST_F(HelpFileBesideExecutable, CloseButtonClosesTheViewer) {
     HelpCall(nullptr, name(), HELP_CONTEXT, 4);
     ASSERT_TRUE(ShownViewer());
     EXPECT_EQ(ViewerText(ShownViewer()), "Четвёртый без заголовка.");
-}
-
-TEST_F(HelpFileBesideExecutable, MissingTopicIsReportedByTheViewer) {
-    BoxAnswerer answer;
-    HelpCall(nullptr, name(), HELP_CONTEXT, 5);
-    ASSERT_EQ(answer.count(), 1);
-    EXPECT_EQ(answer.box().caption, "Справка");
-    EXPECT_EQ(answer.box().text, "В файле справки " + name() + " нет раздела 5.");
-    EXPECT_EQ(answer.box().buttons, std::vector<std::string>{"OK"});
-    EXPECT_EQ(ShownViewer(), nullptr);
-}
-
-TEST_F(HelpFileBesideExecutable, OnlyTheContextCommandDoesAnything) {
-    BoxAnswerer answer;
-    for (unsigned command : {0u, 2u, 3u, 0x101u}) {
-        HelpCall(nullptr, name(), command, 3);
-        HelpCall(nullptr, "absent.hlp", command, 3);
-    }
-    EXPECT_EQ(answer.count(), 0);
-    EXPECT_EQ(ShownViewer(), nullptr);
-}
-
-TEST(HelpCalls, MissingFileAndBadNamesAreReported) {
-    const struct {
-        const char* file;
-        const char* report;
-    } cases[] = {
-        {"absent.hlp", "Не найден файл справки absent.hlp."},
-        {"../Quorvel.hlp", "Недопустимое имя файла справки ../Quorvel.hlp."},
-        {"/etc/passwd", "Недопустимое имя файла справки /etc/passwd."},
-    };
-    for (const auto& c : cases) {
-        BoxAnswerer answer;
-        HelpCall(nullptr, c.file, HELP_CONTEXT, 1);
-        ASSERT_EQ(answer.count(), 1) << c.file;
-        EXPECT_EQ(answer.box().caption, "Справка");
-        EXPECT_EQ(answer.box().text, c.report);
-        EXPECT_EQ(ShownViewer(), nullptr);
-    }
 }
 
 }  // namespace

@@ -94,8 +94,9 @@ void Step(QWidget* box, const QString& step) {
 }  // namespace
 
 struct BoxAnswerer::Impl {
+    explicit Impl(std::vector<SeenBox>& record) : seen(record) {}
     std::vector<QStringList> presses;  // one per box, the last for every further box
-    std::vector<SeenBox> seen;         // since the start or the last Take()
+    std::vector<SeenBox>& seen;        // the answerer's
     std::size_t answeredCount = 0;
     QTimer timer;
     QPointer<QWidget> answered;
@@ -156,34 +157,13 @@ void BoxAnswerer::Impl::Poll() {
     }
 }
 
-BoxAnswerer::BoxAnswerer(std::string press) : impl_(std::make_unique<Impl>()) {
+BoxAnswerer::BoxAnswerer(std::string press) : impl_(std::make_unique<Impl>(seen_)) {
     impl_->Start({press});
 }
 
 BoxAnswerer::BoxAnswerer(std::initializer_list<std::string> pressEach)
-    : impl_(std::make_unique<Impl>()) {
+    : impl_(std::make_unique<Impl>(seen_)) {
     impl_->Start(pressEach);
 }
 
 BoxAnswerer::~BoxAnswerer() = default;
-
-int BoxAnswerer::count() const {
-    return int(impl_->seen.size());
-}
-
-const SeenBox& BoxAnswerer::box() const {
-    static const SeenBox none;
-    if (impl_->seen.empty()) {
-        ADD_FAILURE() << "no box was seen";
-        return none;
-    }
-    return impl_->seen.front();
-}
-
-const std::vector<SeenBox>& BoxAnswerer::all() const {
-    return impl_->seen;
-}
-
-std::vector<SeenBox> BoxAnswerer::Take() {
-    return std::exchange(impl_->seen, {});
-}

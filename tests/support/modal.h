@@ -3,9 +3,12 @@
 // named button.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SeenBox {
@@ -33,16 +36,25 @@ class BoxAnswerer {
     BoxAnswerer& operator=(const BoxAnswerer&) = delete;
 
     // Boxes seen since the start or the last Take().
-    int count() const;
+    int count() const { return int(seen_.size()); }
     bool seen() const { return count() > 0; }
     // The first box seen (count() must be > 0).
-    const SeenBox& box() const;
-    const std::vector<SeenBox>& all() const;
+    const SeenBox& box() const {
+        static const SeenBox none;
+        if (seen_.empty()) {
+            ADD_FAILURE() << "no box was seen";
+            return none;
+        }
+        return seen_.front();
+    }
+    const std::vector<SeenBox>& all() const { return seen_; }
     // The boxes seen since the last Take(), removed from the record: a long run keeps no history.
     // The presses still go by every box answered.
-    std::vector<SeenBox> Take();
+    std::vector<SeenBox> Take() { return std::exchange(seen_, {}); }
 
   private:
+    // How the boxes are found and answered: one implementation for each backend.
     struct Impl;
+    std::vector<SeenBox> seen_;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,269 @@
+// The forms layer's own rules that the core decides alone, on a small form built from a layout
+// table: sizes, fonts, visibility, the erase-and-paint, the canvas, the error box, and what the
+// core asks of the window system. Runs on the recording backend in every build.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/application.h"
+#include "support/modal.h"
+#include "support/recording/recording.h"
+#include "support/surface.h"
+#include "test_form.h"
+
+namespace {
+
+TEST_F(FormsTest, ClientAreaIsOuterSizeLessTheClassicFrame) {
+    // 4-pixel sizing border each side, 17-pixel caption, 19-pixel menu bar.
+    EXPECT_EQ(form->ClientWidth(), 414 - 8);
+    EXPECT_EQ(form->ClientHeight(), 302 - 8 - 17 - 19);
+    EXPECT_EQ((TPoint{FormSeam::Surface(*form).Width(), FormSeam::Surface(*form).Height()}),
+              (TPoint{406, 258}));
+}
+
+TEST_F(FormsTest, FontsAreInheritedFromTheParentUnlessTheRowGivesOne) {
+    EXPECT_EQ(form->Inner->Font(), kBold);  // from GroupBox1
+    EXPECT_EQ(form->Edit1->Font(), kFont);  // from the form
+    EXPECT_EQ(form->Button2->Font(), kFont);
+}
+
+TEST_F(FormsTest, VisibleReadsTheControlsOwnFlagShowingAlsoNeedsParentsAndForm) {
+    EXPECT_TRUE(form->Inner->Visible());
+    EXPECT_FALSE(form->Inner->Showing());  // its group box is hidden
+    form->GroupBox1->SetVisible(true);
+    EXPECT_TRUE(form->Inner->Showing());
+    form->SetVisible(false);
+    EXPECT_TRUE(form->Inner->Visible());
+    EXPECT_FALSE(form->Inner->Showing());
+}
+
+TEST_F(FormsTest, MenuItemsDispatchTheirHandlers) {
+    form->M11->Click();
+    EXPECT_EQ(form->menuClicks, 1);
+    ASSERT_EQ(form->Menu()->Items().size(), 1u);
+    EXPECT_EQ(form->M1->Items().front(), form->M11);
+}
+
+TEST_F(FormsTest, AnUnchangedValueDoesNothingNotEvenARepaint) {
+    // Drawn over the label's box: re-setting its caption or visibility must keep the drawing.
+    InHandler([&] {
+        DrawCross(30, 15);
+        form->Label1->SetCaption("Надпись");
+        form->Label1->SetVisible(true);
+    });
+    EXPECT_EQ(SurfacePixel(*form, 30, 15), clRed);
+}
+
+TEST_F(FormsTest, ShowingHidingOrRecaptioningAPaintedControlWipesDrawingsInItsBox) {
+    InHandler([&] { DrawCross(30, 15); });
+    EXPECT_EQ(SurfacePixel(*form, 30, 15), clRed);
+    InHandler([&] { form->Label1->SetCaption("Другая"); });
+    EXPECT_NE(SurfacePixel(*form, 30, 15), clRed);
+
+    InHandler([&] { DrawCross(30, 15); });
+    InHandler([&] { form->Label1->SetVisible(false); });
+    EXPECT_EQ(SurfacePixel(*form, 30, 15), kFormColor);  // hidden: the form colour
+
+    InHandler([&] { DrawCross(30, 15); });
+    InHandler([&] { form->Label1->SetVisible(true); });
+    // Shown again: its opaque white box (the cross sits left of any glyph? not guaranteed), so
+    // check a pixel at the box's right edge, past the text.
+    EXPECT_EQ(SurfacePixel(*form, 88, 24), clWhite);
+    EXPECT_NE(SurfacePixel(*form, 30, 15), clRed);
+}
+
+TEST_F(FormsTest, DrawingsOutsidePaintedControlsSurviveTheRepaint) {
+    InHandler([&] {
+        DrawCross(150, 60);
+        form->Label1->SetCaption("Другая");
+    });
+    EXPECT_EQ(SurfacePixel(*form, 150, 60), clRed);
+}
+
+TEST_F(FormsTest, AClearingFillBringsBackThePaintedControlsItCovers) {
+    InHandler([&] {
+        TCanvas* c = form->Canvas();
+        c->Brush.Color = clBlue;
+        c->FillRect(Rect(0, 0, form->Width(), form->Height()));
+        c->Brush.Color = kFormColor;
+    });
+    EXPECT_EQ(SurfacePixel(*form, 88, 24), clWhite);  // the label, painted again
+    EXPECT_EQ(SurfacePixel(*form, 150, 60), clBlue);  // the fill elsewhere stays
+    // Mid-handler the fill covers the label; the repaint comes after the handler returns.
+    InHandler([&] {
+        TCanvas* c = form->Canvas();
+        c->Brush.Color = clBlue;
+        c->FillRect(Rect(0, 0, 200, 50));
+        c->Brush.Color = kFormColor;
+        EXPECT_EQ(FromPixel(FormSeam::Surface(*form).Pixel(88, 24)), clBlue);
+    });
+    EXPECT_EQ(SurfacePixel(*form, 88, 24), clWhite);
+}
+
+TEST_F(FormsTest, HidingAndShowingTheFormWipesTheDrawing) {
+    InHandler([&] { DrawCross(150, 60); });
+    form->SetVisible(false);
+    form->SetVisible(true);
+    EXPECT_EQ(SurfacePixel(*form, 150, 60), kFormColor);
+    EXPECT_EQ(SurfacePixel(*form, 88, 24), clWhite);
+}
+
+TEST_F(FormsTest, CanvasTextOutDrawsAnOpaqueBoxAndMovesThePenToItsTopRight) {
+    TCanvas* c = form->Canvas();
+    c->Brush.Color = clWhite;
+    const int w = c->TextWidth("10");
+    const int h = c->TextHeight("10");
+    c->TextOut(150, 60, "10");
+    EXPECT_EQ(c->PenPos, (TPoint{150 + w, 60}));
+    const int box = w * h;
+    const int white = CountPixels(*form, Rect(150, 60, 150 + w, 60 + h), clWhite);
+    const int black = CountPixels(*form, Rect(150, 60, 150 + w, 60 + h), clBlack);
+    EXPECT_EQ(white + black, box);  // no anti-aliasing: box colour or text colour only
+    EXPECT_GT(black, 0);
+    EXPECT_EQ(SurfacePixel(*form, 150 + w, 60), kFormColor);
+    EXPECT_EQ(SurfacePixel(*form, 150, 60 + h), kFormColor);
+    c->Brush.Color = kFormColor;
+}
+
+TEST_F(FormsTest, CanvasStartsWithTheFormColourAndFontAndKeepsItsState) {
+    TCanvas* c = form->Canvas();
+    EXPECT_EQ(c->Brush.Color, kFormColor);
+    EXPECT_EQ(c->Font, kFont);
+    c->Pen.Style = psDot;
+    c->MoveTo(150, 60);
+    c->LineTo(160, 60);
+    EXPECT_EQ(c->PenPos, (TPoint{160, 60}));
+    EXPECT_EQ(c->Pen.Style, psDot);
+}
+
+TEST_F(FormsTest, AnExceptionInAHandlerEndsItKeepsWhatItChangedAndShowsTheErrorBox) {
+    bool after = false;
+    form->action = [&] {
+        form->Button2->SetCaption("Изменено");
+        throw std::runtime_error("Что-то не так");
+        after = true;
+    };
+    BoxAnswerer answer("OK");
+    form->Button1->Click();
+    EXPECT_FALSE(after);
+    EXPECT_EQ(form->Button2->Caption(), "Изменено");
+    ASSERT_EQ(answer.count(), 1);
+    EXPECT_EQ(answer.box().text, "Что-то не так.");
+    EXPECT_EQ(answer.box().icon, "stop");
+}
+
+// The window system is asked for what the layout gives: the window at the form's place, the host
+// at the design client and its border, the client laid out whole with no scroll bars.
+TEST_F(FormsTest, TheWindowIsPlacedAndSizedAtItsFirstShowing) {
+    const recording::WindowRecord& w = recording::WindowOf(*form);
+    EXPECT_TRUE(w.shown);
+    EXPECT_EQ(w.showings, 1);
+    EXPECT_EQ(w.framePos, (TPoint{10, 20}));
+    EXPECT_EQ(w.hostSize, (TPoint{406, 258}));
+    ASSERT_TRUE(w.layout);
+    EXPECT_EQ(w.layout->client, (TRect{0, 0, 406, 258}));
+    EXPECT_FALSE(w.layout->hbar);
+    EXPECT_FALSE(w.layout->vbar);
+    EXPECT_EQ((TRect{form->Left(), form->Top(), form->Width(), form->Height()}),
+              (TRect{10, 20, 414, 302}));
+
+    form->SetVisible(false);
+    EXPECT_FALSE(w.shown);
+    form->SetVisible(true);
+    EXPECT_TRUE(w.shown);
+    EXPECT_EQ(w.showings, 2);
+    EXPECT_EQ(w.framePos, (TPoint{10, 20})) << "placed at the first showing only";
+}
+
+TEST_F(FormsTest, EachControlsNativeSideStandsAtItsLayoutRectangleWithItsState) {
+    const struct {
+        TControl* control;
+        TRect placed;  // in its parent's coordinates
+        bool visible;
+        const char* caption;
+    } rows[] = {
+        {form->Button1, {230, 200, 330, 225}, true, "Нажать"},
+        {form->Inner, {8, 20, 88, 45}, true, "Внутри"},  // shown only with its group box
+        {form->GroupBox1, {10, 100, 210, 200}, false, ""},
+        {form->Label1, {10, 10, 90, 26}, true, "Надпись"},
+        {form->Image1, {300, 150, 360, 190}, true, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.control->Name());
+        const recording::ControlRecord& v = recording::ViewOf(*r.control);
+        EXPECT_EQ(v.placed, r.placed);
+        EXPECT_EQ(v.visible, r.visible);
+        EXPECT_TRUE(v.enabled);
+        EXPECT_EQ(v.caption, r.caption);
+    }
+    EXPECT_EQ(recording::WindowOf(*form).tabOrder,
+              (std::vector<TControl*>{form->Button1, form->Edit1, form->Inner, form->Button2}))
+        << "a group box's controls come at its own place";
+
+    const recording::ControlRecord& edit = recording::ViewOf(*form->Edit1);
+    form->Edit1->SetText("12,5");
+    form->Edit1->SetEnabled(false);
+    EXPECT_EQ(edit.caption, "12,5");
+    EXPECT_FALSE(edit.enabled);
+    const int captionings = edit.captionings;
+    form->Edit1->SetText("12,5");
+    EXPECT_EQ(edit.captionings, captionings) << "an unchanged text is not applied again";
+}
+
+TEST_F(FormsTest, TheRepaintAndTheDrawingsReportWhatChangedToTheWindow) {
+    recording::TakeChanged(*form);
+    InHandler([&] { form->Label1->SetCaption("Другая"); });
+    const std::vector<TRect> repainted = recording::TakeChanged(*form);
+    ASSERT_EQ(repainted.size(), 1u);
+    EXPECT_TRUE(Contains(repainted[0], form->Label1->ClientRect()));
+    // A line's box with a pixel to spare each side: its end pixel lies on the box.
+    InHandler([&] { DrawCross(150, 60); });
+    EXPECT_EQ(recording::TakeChanged(*form), (std::vector<TRect>{{144, 59, 158, 62}}));
+    // Nothing to repaint, nothing reported.
+    InHandler([] {});
+    EXPECT_TRUE(recording::TakeChanged(*form).empty());
+}
+
+// A form's native side comes into being at its first showing; what was set or drawn before is
+// what that showing shows.
+TEST(HiddenForm, HasNoWindowUntilShownAndShowsWhatWasSetAndDrawnMeanwhile) {
+    TTestForm* form = nullptr;
+    Application->CreateForm(form);
+    EXPECT_FALSE(FormSeam::Realized(*form));
+    ChangeWhileHidden(*form);
+
+    form->SetVisible(true);
+    Application->ProcessMessages();
+    ASSERT_TRUE(FormSeam::Realized(*form));
+    EXPECT_EQ(recording::ViewOf(*form->Button2).caption, "Позже");
+    EXPECT_EQ(recording::ViewOf(*form->Edit1).caption, "12,5");
+    EXPECT_FALSE(recording::ViewOf(*form->Button1).enabled);
+    EXPECT_TRUE(recording::ViewOf(*form->GroupBox1).visible);
+    EXPECT_EQ(recording::ViewOf(*form->Label1).caption, "Скрыто");
+    ExpectPaintedWhole(*form);
+    EXPECT_TRUE(
+        Contains(recording::WindowOf(*form).changed.back(), FormSeam::Surface(*form).Bounds()));
+    Application->DestroyForms();
+}
+
+// With no event ever pending, the loop has nothing to dispatch: Run shows the main form, runs the
+// loop once and ends with every form destroyed. A program told to end first never enters it.
+TEST(ApplicationRun, EndsWithEveryFormDestroyedAndSkipsTheLoopOnceTerminated) {
+    const recording::Recorder& recorder = recording::Current();
+    TTestForm* form = nullptr;
+    Application->CreateForm(form);
+    const int loops = recorder.LoopsRun();
+    EXPECT_EQ(Application->Run(), 0);
+    EXPECT_EQ(recorder.LoopsRun(), loops + 1);
+    EXPECT_TRUE(Application->Forms().empty());
+
+    Application->CreateForm(form);
+    const int quits = recorder.QuitRequests();
+    Application->Terminate();
+    EXPECT_EQ(recorder.QuitRequests(), quits) << "outside the loop there is no loop to end";
+    Application->Run();
+    EXPECT_EQ(recorder.LoopsRun(), loops + 1);
+    EXPECT_TRUE(Application->Forms().empty());
+}
+
+}  // namespace
