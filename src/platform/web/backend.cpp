@@ -397,6 +397,11 @@ EMSCRIPTEN_KEEPALIVE void quorvel_activated(int form) {
         input::Activated(*f);
 }
 
+EMSCRIPTEN_KEEPALIVE void quorvel_resized(int form, int width, int height) {
+    if (TForm* f = Find(forms, form))
+        input::Resized(*f, {width, height});
+}
+
 EMSCRIPTEN_KEEPALIVE void quorvel_help_closed() {
     input::HelpClosed();
 }

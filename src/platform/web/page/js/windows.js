@@ -1,7 +1,8 @@
 // The forms' windows: each a frame with its title bar, its menu bar once it has one, and the
-// client with the surface's canvas; their stacking, and the activation and focus the program
-// decides.
-import { send } from './queue.js';
+// host area that holds the client with the surface's canvas; their stacking, their sizing by
+// the user, and the activation and focus the program decides.
+import { send, sendLatest } from './queue.js';
+import { FRAME, sizingBorder } from './sizing.js';
 import { controlOf, controls, css, desktop, state, windows } from './state.js';
 import { dragByTitle, titleBar } from './titlebar.js';
 
@@ -78,9 +79,26 @@ export function createWindow({id, name, caption, outerWidth, outerHeight, client
       send('quorvel_focused', [c]);
   });
   dragByTitle(el, bar);
+  sizingBorder(el, (left, top, width, height) => resizeFrame(id, left, top, width, height));
   desktop().append(el);
   windows.set(id, {el, bar, host, client, canvas, ctx: canvas.getContext('2d'), menubar: null,
                    tabOrder: []});
+}
+
+// The user sized the frame: the host area takes what the frame, the caption and the menu bar
+// leave, and the program hears of its size.
+function resizeFrame(id, left, top, width, height) {
+  const w = windows.get(id);
+  if (!w)
+    return;
+  Object.assign(w.el.style, {left: left + 'px', top: top + 'px', width: width + 'px',
+                             height: height + 'px'});
+  const hostWidth = Math.max(0, width - 2 * FRAME);
+  const hostHeight = Math.max(0, height - 2 * FRAME - w.bar.offsetHeight -
+                                 (w.menubar ? w.menubar.offsetHeight : 0));
+  w.host.style.width = hostWidth + 'px';
+  w.host.style.height = hostHeight + 'px';
+  sendLatest('size ' + id, 'quorvel_resized', [id, hostWidth, hostHeight]);
 }
 
 export function destroyWindow(id) {
