@@ -13,8 +13,8 @@ import * as menus from './menus.js';
 import { idle } from './queue.js';
 import { record, state, text } from './state.js';
 import {
-  activateWindow, createWindow, destroyWindow, framePos, hideWindows, placeWindow, ready,
-  setTabOrder, showFocus, showWindow,
+  activateWindow, applyLayout, createWindow, destroyWindow, framePos, hideWindows, placeWindow,
+  ready, setTabOrder, showFocus, showWindow,
 } from './windows.js';
 
 const page = {
@@ -32,6 +32,7 @@ const page = {
   showFocus,
   closeMenus: menus.closeMenus,
   framePos,
+  applyLayout,
   blit,
   addMenuItem: menus.addMenuItem,
   setTabOrder,
