@@ -107,8 +107,9 @@ EM_JS(void, page_close_menus, (int id), { Module.quorvelPage.closeMenus(id); });
 EM_JS(void, page_apply_layout, (int id, const PageField* fields, int count), {
     Module.quorvelPage.applyLayout(id, Module.quorvelPage.record(fields, count));
 });
-EM_JS(int, page_screen_width, (), { return window.innerWidth; });
-EM_JS(int, page_screen_height, (), { return window.innerHeight; });
+// The viewport less the task bar.
+EM_JS(int, page_screen_width, (), { return Module.quorvelPage.desktopSize()[0]; });
+EM_JS(int, page_screen_height, (), { return Module.quorvelPage.desktopSize()[1]; });
 EM_JS(void, page_blit, (int id, const void* bits, int width, int height, int stride, int x, int y,
                         int w, int h), {
     Module.quorvelPage.blit(id, bits, width, height, stride, x, y, w, h);
@@ -412,6 +413,11 @@ EMSCRIPTEN_KEEPALIVE void quorvel_focused(int id) {
 EMSCRIPTEN_KEEPALIVE void quorvel_activated(int form) {
     if (TForm* f = Find(forms, form))
         input::Activated(*f);
+}
+
+EMSCRIPTEN_KEEPALIVE void quorvel_raise(int form) {
+    if (TForm* f = Find(forms, form))
+        input::RaiseRequested(*f);
 }
 
 EMSCRIPTEN_KEEPALIVE void quorvel_resized(int form, int width, int height) {

@@ -5,6 +5,7 @@ import { placeBar, scrollBar, setRange, wheel } from './scrollbars.js';
 import { send, sendLatest } from './queue.js';
 import { FRAME, sizingBorder } from './sizing.js';
 import { controlOf, controls, css, desktop, state, windows } from './state.js';
+import { showActive, showTask } from './taskbar.js';
 import { dragByTitle, titleBar } from './titlebar.js';
 
 // Windows bottom first. Their z-indexes are their places here, so they stay below the help
@@ -27,6 +28,7 @@ export function activate(id) {
   stack.forEach((el, i) => { el.style.zIndex = String(i + 1); });
   for (const other of windows.values())
     other.el.classList.toggle('active', other === w);
+  showActive(id);
 }
 
 export function createWindow({id, name, caption, outerWidth, outerHeight, clientWidth,
@@ -90,7 +92,7 @@ export function createWindow({id, name, caption, outerWidth, outerHeight, client
   sizingBorder(el, (left, top, width, height) => resizeFrame(id, left, top, width, height));
   desktop().append(el);
   windows.set(id, {el, bar, host, client, canvas, ctx: canvas.getContext('2d'), menubar: null,
-                   tabOrder: [], hbar, vbar, corner});
+                   tabOrder: [], caption, hbar, vbar, corner});
 }
 
 // The user sized the frame: the host area takes what the frame, the caption and the menu bar
@@ -151,6 +153,7 @@ export function showWindow(id, visible) {
   if (!w)
     return;
   w.el.hidden = !visible;
+  showTask(id, visible ? w.caption : null);
   if (visible && !shown) {
     shown = true;
     performance.mark('quorvel-shown');
