@@ -2,6 +2,7 @@
 // between, a thumb as long against the track as the page is against the whole. The program
 // decides whether a bar shows and its range; a move is reported to it, and it shifts the surface
 // and the controls itself.
+import { followPointer } from './titlebar.js';
 
 export const THICKNESS = 17;  // BarSize in backend.cpp says the same
 const LINE = 1;               // an arrow's step, as the desktop's bar steps
@@ -98,7 +99,6 @@ function held(el, step, accepts = () => true) {
   el.addEventListener('pointerdown', (e) => {
     if (e.button !== 0 || !accepts(e))
       return;
-    el.setPointerCapture(e.pointerId);
     el.classList.add('pressed');
     let last = e;
     step(last);
@@ -106,15 +106,10 @@ function held(el, step, accepts = () => true) {
       step(last);
       timer = setTimeout(again, REPEAT);
     }, DELAY);
-    const move = (m) => { last = m; };
-    const up = () => {
+    followPointer(el, e, (m) => { last = m; }, () => {
       clearTimeout(timer);
       el.classList.remove('pressed');
-      el.removeEventListener('pointermove', move);
-      el.removeEventListener('lostpointercapture', up);
-    };
-    el.addEventListener('pointermove', move);
-    el.addEventListener('lostpointercapture', up);
+    });
   });
 }
 
@@ -124,19 +119,12 @@ function dragThumb(bar) {
     if (e.button !== 0)
       return;
     e.stopPropagation();
-    thumb.setPointerCapture(e.pointerId);
     const from = coordinate(bar, e), start = bar.pos;
-    const move = (m) => {
+    followPointer(thumb, e, (m) => {
       const {free} = thumbPlace(bar);
       if (free > 0)
         moveTo(bar, start + (coordinate(bar, m) - from) * bar.max / free);
-    };
-    const up = () => {
-      thumb.removeEventListener('pointermove', move);
-      thumb.removeEventListener('lostpointercapture', up);
-    };
-    thumb.addEventListener('pointermove', move);
-    thumb.addEventListener('lostpointercapture', up);
+    });
   });
 }
 

@@ -1,4 +1,5 @@
 // A window's sizing border: the classic 4-pixel frame, dragged by its edges and corners.
+import { followPointer } from './titlebar.js';
 
 export const FRAME = 4;
 export const MIN_WIDTH = 120, MIN_HEIGHT = 60;  // the outer size, frame included
@@ -44,11 +45,10 @@ export function sizingBorder(el, resize) {
 function drag(e, grip, el, edges, resize) {
   if (e.button !== 0)
     return;
-  grip.setPointerCapture(e.pointerId);
   const x0 = e.clientX, y0 = e.clientY;
   const start = {left: el.offsetLeft, top: el.offsetTop, width: el.offsetWidth,
                  height: el.offsetHeight};
-  const move = (m) => {
+  followPointer(grip, e, (m) => {
     const dx = m.clientX - x0, dy = m.clientY - y0;
     let {left, top, width, height} = start;
     if (edges.includes('e'))
@@ -67,11 +67,5 @@ function drag(e, grip, el, edges, resize) {
       height = bottom - top;
     }
     resize(left, top, width, height);
-  };
-  const up = () => {
-    grip.removeEventListener('pointermove', move);
-    grip.removeEventListener('lostpointercapture', up);
-  };
-  grip.addEventListener('pointermove', move);
-  grip.addEventListener('lostpointercapture', up);
+  });
 }
