@@ -74,6 +74,14 @@ test('a window sized smaller by its border scrolls its chart and controls togeth
     // What stayed in view moved with the controls; the strips that came in are painted anew.
     const scrolled = await readSurface(page, 'Form2');
     assert.equal(pixelsDiffering(whole, scrolled, 120, 90, 120, 90), 0);
+    // The track below the thumb pages down, as far as the range goes.
+    const vbar = formNamed(page, 'Form2').locator('.scrollbar.v');
+    const track = await vbar.locator('.track').boundingBox();
+    await page.mouse.click(track.x + track.width / 2, track.y + track.height - 2);
+    await settle(page);
+    const paged = Math.min(small.v[1], 90 + small.client[3]);
+    assert.equal(Number(await vbar.getAttribute('aria-valuenow')), paged);
+    assert.deepEqual(await placeIn(page, 'Form2', 'Button1'), [button1[0] - 120, button1[1] - paged]);
 
     await dragFrameTo(page, 'Form2', 814, 602);
     const large = await layoutOf(page, 'Form2');
