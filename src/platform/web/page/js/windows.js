@@ -64,6 +64,9 @@ export function createWindow({id, name, caption, outerWidth, outerHeight, client
   // The position of both bars goes with each move: the program scrolls to the pair.
   const scrolled = () => sendLatest('scroll ' + id, 'quorvel_scrolled', [id, hbar.pos, vbar.pos]);
   const hbar = scrollBar(false, scrolled), vbar = scrollBar(true, scrolled);
+  client.id = 'client-' + id;
+  for (const b of [hbar, vbar])
+    b.el.setAttribute('aria-controls', client.id);
   const corner = document.createElement('div');
   corner.className = 'scrollcorner';
   corner.hidden = true;
