@@ -405,6 +405,10 @@ void TForm::ResizeSurface(int width, int height) {
     if (height > old.Bottom)
         Invalidate({0, old.Bottom, std::min(width, old.Right), height});
     Flush();
+    // A smaller surface has nothing to erase, but its pixels lie elsewhere now: a backend that
+    // copies them (the page) must hear of the new size even when nothing was painted.
+    if (window_)
+        window_->SurfaceChanged(surface.Bounds());
 }
 
 void TForm::ScrollTo(TPoint to) {

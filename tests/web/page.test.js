@@ -65,8 +65,10 @@ test('each window has its form\'s size and place, its client inside the frame in
     const { page } = program;
     const main = windowCaptioned(page, 'Quorvel');
     const view = page.viewportSize();
-    // Outer size, where it stands (null: centred in the viewport), border width and colour, from
-    // the units' layouts; the frame is 4 pixels each side, the caption 17 and the menu bar 19.
+    const desktopHeight = view.height - await page.locator('#taskbar').evaluate((b) => b.offsetHeight);
+    // Outer size, where it stands (null: centred in the viewport less the task bar), border
+    // width and colour, from the units' layouts; the frame is 4 pixels each side, the caption
+    // 17 and the menu bar 19.
     const forms = [
       ['Form1', null, [796, 602], [null, null], 5, 'rgb(0, 128, 128)'],
       ['Form3', 'Задания', [816, 618], [201, 100], 0, 'rgb(91, 162, 164)'],
@@ -89,7 +91,7 @@ test('each window has its form\'s size and place, its client inside the frame in
       const hostWidth = width - 8, hostHeight = height - 8 - 17 - 19;
       assert.deepEqual(shown, {
         frame: [left ?? Math.floor((view.width - width) / 2),
-                top ?? Math.floor((view.height - height) / 2), width, height],
+                top ?? Math.floor((desktopHeight - height) / 2), width, height],
         host: [hostWidth, hostHeight, colour],
         client: [border, border, hostWidth - 2 * border, hostHeight - 2 * border],
       }, form);

@@ -104,8 +104,12 @@ EM_JS(void, page_activate_window, (int id, int focus), {
 });
 EM_JS(void, page_show_focus, (int id, int focus), { Module.quorvelPage.showFocus(id, focus); });
 EM_JS(void, page_close_menus, (int id), { Module.quorvelPage.closeMenus(id); });
-EM_JS(int, page_screen_width, (), { return window.innerWidth; });
-EM_JS(int, page_screen_height, (), { return window.innerHeight; });
+EM_JS(void, page_apply_layout, (int id, const PageField* fields, int count), {
+    Module.quorvelPage.applyLayout(id, Module.quorvelPage.record(fields, count));
+});
+// The viewport less the task bar.
+EM_JS(int, page_screen_width, (), { return Module.quorvelPage.desktopSize()[0]; });
+EM_JS(int, page_screen_height, (), { return Module.quorvelPage.desktopSize()[1]; });
 EM_JS(void, page_blit, (int id, const void* bits, int width, int height, int stride, int x, int y,
                         int w, int h), {
     Module.quorvelPage.blit(id, bits, width, height, stride, x, y, w, h);
@@ -211,7 +215,21 @@ class WebWindow : public backend::Window {
             page_blit(id_, v.bits, v.width, v.height, int(v.stride), area.Left, area.Top,
                       area.Width(), area.Height());
     }
-    void ApplyLayout(const backend::ClientLayout&) override {}
+    void ApplyLayout(const backend::ClientLayout& l) override {
+        const PageField record[] = {
+            {"left", l.client.Left},  // the client in the host area
+            {"top", l.client.Top},
+            {"width", l.client.Width()},
+            {"height", l.client.Height()},
+            {"hbar", l.hbar},
+            {"vbar", l.vbar},
+            {"hmax", l.hmax},
+            {"vmax", l.vmax},
+            {"hpage", l.hpage},
+            {"vpage", l.vpage},
+        };
+        page_apply_layout(id_, record, int(std::size(record)));
+    }
     TPoint FramePos() const override { return {page_frame_left(id_), page_frame_top(id_)}; }
     TPoint BarSize() const override { return {17, 17}; }
     void FinishLayout(const std::vector<TControl*>& tabOrder) override;
@@ -396,6 +414,21 @@ EMSCRIPTEN_KEEPALIVE void quorvel_focused(int id) {
 EMSCRIPTEN_KEEPALIVE void quorvel_activated(int form) {
     if (TForm* f = Find(forms, form))
         input::Activated(*f);
+}
+
+EMSCRIPTEN_KEEPALIVE void quorvel_raise(int form) {
+    if (TForm* f = Find(forms, form))
+        input::RaiseRequested(*f);
+}
+
+EMSCRIPTEN_KEEPALIVE void quorvel_resized(int form, int width, int height) {
+    if (TForm* f = Find(forms, form))
+        input::Resized(*f, {width, height});
+}
+
+EMSCRIPTEN_KEEPALIVE void quorvel_scrolled(int form, int x, int y) {
+    if (TForm* f = Find(forms, form))
+        input::Scrolled(*f, {x, y});
 }
 
 EMSCRIPTEN_KEEPALIVE void quorvel_help_closed() {

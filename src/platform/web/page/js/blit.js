@@ -11,6 +11,8 @@ export function blit(id, bits, width, height, stride, x, y, w, h) {
   if (win.canvas.width !== width || win.canvas.height !== height) {
     win.canvas.width = width;
     win.canvas.height = height;
+    win.canvas.style.width = width + 'px';
+    win.canvas.style.height = height + 'px';
     win.dirty = { left: 0, top: 0, right: width, bottom: height };  // resizing cleared it
   }
   win.bits = bits;

@@ -12,9 +12,10 @@ import * as locale from './locale.js';
 import * as menus from './menus.js';
 import { idle } from './queue.js';
 import { record, state, text } from './state.js';
+import { desktopSize, hideTaskBar } from './taskbar.js';
 import {
-  activateWindow, createWindow, destroyWindow, framePos, hideWindows, placeWindow, ready,
-  setTabOrder, showFocus, showWindow,
+  activateWindow, applyLayout, createWindow, destroyWindow, framePos, hideWindows, placeWindow,
+  ready, setTabOrder, showFocus, showWindow,
 } from './windows.js';
 
 const page = {
@@ -24,6 +25,7 @@ const page = {
     document.title = title;
   },
   decimalSeparator: locale.decimalSeparator,
+  desktopSize,
   createWindow,
   destroyWindow,
   placeWindow,
@@ -32,6 +34,7 @@ const page = {
   showFocus,
   closeMenus: menus.closeMenus,
   framePos,
+  applyLayout,
   blit,
   addMenuItem: menus.addMenuItem,
   setTabOrder,
@@ -47,6 +50,7 @@ const page = {
   ended() {
     state.ended = true;
     hideWindows();
+    hideTaskBar();
     hideHelp();
     document.getElementById('ended').hidden = false;
     window.quorvel.ended = true;

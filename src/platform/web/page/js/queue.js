@@ -10,12 +10,14 @@ function call(name, args) {
   return Module.ccall(name, null, args.map(() => 'number'), args, {async: true});
 }
 
+// Whether the event was taken.
 function enqueue(run) {
   if (state.modal || state.ended)
-    return;
+    return false;
   queue.push(run);
   if (!running)
     pump();
+  return true;
 }
 
 function pump() {
@@ -35,6 +37,25 @@ function pump() {
 
 export function send(name, args) {
   enqueue(() => call(name, args));
+}
+
+const latest = new Map();  // key -> the arguments of its event still waiting in the queue
+
+// For reports of a state (a size, a scroll position) that only the last one counts of: while
+// one under `key` waits in the queue, a new one takes its place there.
+export function sendLatest(key, name, args) {
+  const waiting = latest.get(key);
+  if (waiting) {
+    waiting.args = args;
+    return;
+  }
+  const entry = {args};
+  latest.set(key, entry);  // before: the queue may run it at once
+  if (!enqueue(() => {
+    latest.delete(key);
+    return call(name, entry.args);
+  }))
+    latest.delete(key);
 }
 
 // The text goes over as bytes with their length: a NUL in it is kept.

@@ -1,5 +1,5 @@
 // The frame's parts that windows, boxes and the help viewer share: a caption with a close box,
-// and moving by it.
+// and moving by it; and a drag by the pointer, which the frames' other parts use too.
 
 // A caption and a close box, as the windows and boxes of the classic desktop have.
 export function titleBar(caption, onClose) {
@@ -23,18 +23,23 @@ export function dragByTitle(el, bar) {
     if (e.button !== 0 || e.target.closest('button'))
       return;
     const dx = e.clientX - el.offsetLeft, dy = e.clientY - el.offsetTop;
-    bar.setPointerCapture(e.pointerId);
-    const move = (m) => {
+    followPointer(bar, e, (m) => {
       el.style.left = Math.max(0, m.clientX - dx) + 'px';
       el.style.top = Math.max(0, m.clientY - dy) + 'px';
-    };
-    // The capture ends with the button's release and also when the browser cancels the
-    // pointer: either way the drag is over.
-    const up = () => {
-      bar.removeEventListener('pointermove', move);
-      bar.removeEventListener('lostpointercapture', up);
-    };
-    bar.addEventListener('pointermove', move);
-    bar.addEventListener('lostpointercapture', up);
+    });
   });
+}
+
+// From the press `e` on `el`, each move of the pointer goes to `move` until the drag is over.
+export function followPointer(el, e, move, end = () => {}) {
+  el.setPointerCapture(e.pointerId);
+  // The capture ends with the button's release and also when the browser cancels the pointer:
+  // either way the drag is over.
+  const up = () => {
+    el.removeEventListener('pointermove', move);
+    el.removeEventListener('lostpointercapture', up);
+    end();
+  };
+  el.addEventListener('pointermove', move);
+  el.addEventListener('lostpointercapture', up);
 }

@@ -1,8 +1,11 @@
 // The forms' windows: each a frame with its title bar, its menu bar once it has one, and the
-// client with the surface's canvas; their stacking, and the activation and focus the program
-// decides.
-import { send } from './queue.js';
+// host area that holds the client with the surface's canvas and the scroll bars; their
+// stacking, their sizing by the user, and the activation, focus and layout the program decides.
+import { placeBar, scrollBar, setRange, wheel } from './scrollbars.js';
+import { send, sendLatest } from './queue.js';
+import { FRAME, sizingBorder } from './sizing.js';
 import { controlOf, controls, css, desktop, state, windows } from './state.js';
+import { showActive, showTask } from './taskbar.js';
 import { dragByTitle, titleBar } from './titlebar.js';
 
 // Windows bottom first. Their z-indexes are their places here, so they stay below the help
@@ -25,6 +28,7 @@ export function activate(id) {
   stack.forEach((el, i) => { el.style.zIndex = String(i + 1); });
   for (const other of windows.values())
     other.el.classList.toggle('active', other === w);
+  showActive(id);
 }
 
 export function createWindow({id, name, caption, outerWidth, outerHeight, clientWidth,
@@ -57,7 +61,17 @@ export function createWindow({id, name, caption, outerWidth, outerHeight, client
   canvas.style.height = clientHeight + 'px';
   canvas.setAttribute('aria-hidden', 'true');
   client.append(canvas);
-  host.append(client);
+  // The position of both bars goes with each move: the program scrolls to the pair.
+  const scrolled = () => sendLatest('scroll ' + id, 'quorvel_scrolled', [id, hbar.pos, vbar.pos]);
+  const hbar = scrollBar(false, scrolled), vbar = scrollBar(true, scrolled);
+  client.id = 'client-' + id;
+  for (const b of [hbar, vbar])
+    b.el.setAttribute('aria-controls', client.id);
+  const corner = document.createElement('div');
+  corner.className = 'scrollcorner';
+  corner.hidden = true;
+  host.append(client, hbar.el, vbar.el, corner);
+  wheel(host, hbar, vbar);
   el.append(bar, host);
   el.tabIndex = -1;  // holds the keyboard while no control of it has the focus
   // The page is the window manager: a click or the user's focus into a window raises it, and
@@ -78,9 +92,43 @@ export function createWindow({id, name, caption, outerWidth, outerHeight, client
       send('quorvel_focused', [c]);
   });
   dragByTitle(el, bar);
+  sizingBorder(el, (left, top, width, height) => resizeFrame(id, left, top, width, height));
   desktop().append(el);
   windows.set(id, {el, bar, host, client, canvas, ctx: canvas.getContext('2d'), menubar: null,
-                   tabOrder: []});
+                   tabOrder: [], caption, hbar, vbar, corner});
+}
+
+// The user sized the frame: the host area takes what the frame, the caption and the menu bar
+// leave, and the program hears of its size.
+function resizeFrame(id, left, top, width, height) {
+  const w = windows.get(id);
+  if (!w)
+    return;
+  Object.assign(w.el.style, {left: left + 'px', top: top + 'px', width: width + 'px',
+                             height: height + 'px'});
+  const hostWidth = Math.max(0, width - 2 * FRAME);
+  const hostHeight = Math.max(0, height - 2 * FRAME - w.bar.offsetHeight -
+                                 (w.menubar ? w.menubar.offsetHeight : 0));
+  w.host.style.width = hostWidth + 'px';
+  w.host.style.height = hostHeight + 'px';
+  sendLatest('size ' + id, 'quorvel_resized', [id, hostWidth, hostHeight]);
+}
+
+// The client and the scroll bars where the program's layout puts them in the host area.
+export function applyLayout(id, {left, top, width, height, hbar, vbar, hmax, vmax, hpage, vpage}) {
+  const w = windows.get(id);
+  if (!w)
+    return;
+  Object.assign(w.client.style, {left: left + 'px', top: top + 'px', width: width + 'px',
+                                 height: height + 'px'});
+  w.hbar.el.hidden = !hbar;
+  w.vbar.el.hidden = !vbar;
+  placeBar(w.hbar, left, top + height, width);
+  placeBar(w.vbar, left + width, top, height);
+  setRange(w.hbar, hbar ? hmax : 0, hpage);
+  setRange(w.vbar, vbar ? vmax : 0, vpage);
+  w.corner.hidden = !(hbar && vbar);
+  Object.assign(w.corner.style, {left: (left + width) + 'px', top: (top + height) + 'px'});
 }
 
 export function destroyWindow(id) {
@@ -108,6 +156,7 @@ export function showWindow(id, visible) {
   if (!w)
     return;
   w.el.hidden = !visible;
+  showTask(id, visible ? w.caption : null);
   if (visible && !shown) {
     shown = true;
     performance.mark('quorvel-shown');
