@@ -16,12 +16,16 @@ struct HelpTopic;
 
 namespace backend {
 
+// The classic desktop's scroll bars, as thick on every backend so that a scrolled client is the
+// same size everywhere.
+constexpr int kScrollBarThickness = 17;
+
 // What a form's window shows around the surface: the client area and the scroll bars, worked out
 // by the core from the host area the backend reported.
 struct ClientLayout {
-    TRect client;  // in the host area below the menu bar
-    bool hbar = false, vbar = false;
-    int hmax = 0, vmax = 0;  // scroll ranges, 0..max
+    TRect client;                     // in the host area below the menu bar
+    bool hbar = false, vbar = false;  // below and right of the client, kScrollBarThickness thick
+    int hmax = 0, vmax = 0;           // scroll ranges, 0..max
     int hpage = 1, vpage = 1;
 };
 
@@ -46,8 +50,6 @@ class Window {
     virtual void ApplyLayout(const ClientLayout& layout) = 0;
     // The window frame's top-left on the screen.
     virtual TPoint FramePos() const = 0;
-    // The scroll bars' thickness: X the vertical bar's width, Y the horizontal bar's height.
-    virtual TPoint BarSize() const = 0;
     // Builds the menu bar from the form's menu (if it has items) and sets the tab order.
     virtual void FinishLayout(const std::vector<TControl*>& tabOrder) = 0;
 };

@@ -369,7 +369,7 @@ void TForm::UpdateGeometry() {
         extentW = std::max(extentW, c->Left() + c->Width());
         extentH = std::max(extentH, c->Top() + c->Height());
     }
-    const TPoint bar = window_->BarSize();
+    const TPoint bar{backend::kScrollBarThickness, backend::kScrollBarThickness};
     int viewW = host.X - 2 * bw;
     int viewH = host.Y - 2 * bw;
     bool needH = false, needV = false;

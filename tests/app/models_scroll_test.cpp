@@ -75,7 +75,8 @@ TEST_F(ModelsScroll, ScrollingMovesControlsAndChartTogetherAndDrawingStaysInClie
     EXPECT_EQ(SurfacePixel(*Form2, 260, 200), clBlack);  // the axis, moved with the window
     // A new drawing goes to the client coordinates of the visible area: the axis column there
     // holds at most a dotted line's crossing before, the whole axis after.
-    const TRect column = Rect(360, 246, 361, 266);  // below the price caption
+    // Below the price caption, inside the client that the 17-pixel bars leave.
+    const TRect column = Rect(360, 243, 361, 263);
     EXPECT_LT(CountPixels(*Form2, column, clBlack), 5);
     Form2->Button11->Click();
     EXPECT_EQ(CountPixels(*Form2, column, clBlack), 20);

@@ -7,11 +7,15 @@
 //   click FORM CONTROL      a click on an enabled, showing control
 //   menu FORM ITEM...       a click on each menu item in turn (a bar item, then its entry)
 //   type FORM CONTROL TEXT  the edit field's text becomes TEXT (the rest of the line)
+//   resize FORM W H         the window's host area (below the menu bar) becomes W x H
+//   scroll FORM X Y         its scroll bars move to X and Y
 //   answer BUTTON           the boxes of the next step are answered with BUTTON
 //   dump NAME FORM          FORM's surface is saved as OUTDIR/NAME.png
 // A step that cannot be carried out (an unknown name, a disabled control, a box left
 // unanswered or answered when none was asked for) stops the run with status 1.
 #include <QImage>
+#include <QMenuBar>
+#include <QScrollBar>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +28,7 @@
 #include "app/Unit3.h"
 #include "app/UnitQuorvel.h"
 #include "platform/application.h"
+#include "platform/qt/formwindow.h"
 #include "support/modal.h"
 
 namespace {
@@ -113,6 +118,18 @@ class Runner {
                 if (!item)
                     throw Failure{"no menu item " + all[i] + " in " + all[1]};
                 item->Click();
+            }
+        } else if (verb == "resize" || verb == "scroll") {
+            const std::vector<std::string> all = Words(line, nullptr);
+            Need(all, 4, verb == "resize" ? "resize FORM W H" : "scroll FORM X Y");
+            qtbackend::QtWindow& window = qtbackend::WindowOf(FormNamed(all[1]));
+            const int x = std::stoi(all[2]), y = std::stoi(all[3]);
+            if (verb == "resize") {
+                const int menu = window.menuBar ? window.menuBar->height() : 0;
+                window.window->resize(x, y + menu);
+            } else {
+                window.hbar->setValue(x);
+                window.vbar->setValue(y);
             }
         } else if (verb == "type") {
             if (w.size() < 3)

@@ -199,8 +199,8 @@ void QtWindow::ApplyLayout(const backend::ClientLayout& l) {
     client->setGeometry(l.client.Left, l.client.Top, l.client.Width(), l.client.Height());
     hbar->setVisible(l.hbar);
     vbar->setVisible(l.vbar);
-    const int barW = vbar->sizeHint().width();
-    const int barH = hbar->sizeHint().height();
+    const int barW = backend::kScrollBarThickness;
+    const int barH = backend::kScrollBarThickness;
     if (l.hbar)
         hbar->setGeometry(l.client.Left, l.client.Bottom, l.client.Width(), barH);
     if (l.vbar)
@@ -214,10 +214,6 @@ void QtWindow::ApplyLayout(const backend::ClientLayout& l) {
 TPoint QtWindow::FramePos() const {
     const QRect f = window->frameGeometry();
     return {f.left(), f.top()};
-}
-
-TPoint QtWindow::BarSize() const {
-    return {vbar->sizeHint().width(), hbar->sizeHint().height()};
 }
 
 }  // namespace qtbackend

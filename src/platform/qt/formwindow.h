@@ -32,7 +32,6 @@ class QtWindow : public backend::Window {
     void SurfaceChanged(const TRect& r) override;
     void ApplyLayout(const backend::ClientLayout& layout) override;
     TPoint FramePos() const override;
-    TPoint BarSize() const override;
     void FinishLayout(const std::vector<TControl*>& tabOrder) override;
 
     TForm& form;

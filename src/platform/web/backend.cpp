@@ -227,11 +227,11 @@ class WebWindow : public backend::Window {
             {"vmax", l.vmax},
             {"hpage", l.hpage},
             {"vpage", l.vpage},
+            {"thickness", backend::kScrollBarThickness},  // of each bar
         };
         page_apply_layout(id_, record, int(std::size(record)));
     }
     TPoint FramePos() const override { return {page_frame_left(id_), page_frame_top(id_)}; }
-    TPoint BarSize() const override { return {17, 17}; }
     void FinishLayout(const std::vector<TControl*>& tabOrder) override;
 
   private:

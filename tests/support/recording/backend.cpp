@@ -42,8 +42,6 @@ class RecordedWindow : public backend::Window {
     void SurfaceChanged(const TRect& r) override { record.changed.push_back(r); }
     void ApplyLayout(const backend::ClientLayout& layout) override { record.layout = layout; }
     TPoint FramePos() const override { return record.framePos; }
-    // The page's scroll bars.
-    TPoint BarSize() const override { return {17, 17}; }
     void FinishLayout(const std::vector<TControl*>& tabOrder) override {
         record.tabOrder = tabOrder;
     }

@@ -1,5 +1,6 @@
 // The steps file that dump_surfaces carries out on the desktop, read the same way here.
 import { readFileSync } from 'node:fs';
+import { dragFrameTo, scrollTo } from './frames.js';
 import { answerBox, controlNamed, messageBox, settle } from './harness.js';
 
 // [{ line, verb, words, text }]; `text` is what follows the third word (for `type`).
@@ -37,6 +38,14 @@ async function carryOut(page, step, answer) {
     await control.click();
   } else if (verb === 'menu') {
     for (const name of rest) await controlNamed(page, form, name).click();
+  } else if (verb === 'resize') {
+    // The frame around the host: the classic border, caption and menu bar.
+    const [w, h] = rest.map(Number);
+    await dragFrameTo(page, form, w + 8, h + 8 + 17 + 19);
+  } else if (verb === 'scroll') {
+    const [x, y] = rest.map(Number);
+    await scrollTo(page, form, 'h', x);
+    await scrollTo(page, form, 'v', y);
   } else if (verb === 'type') {
     await controlNamed(page, form, rest[0]).fill(step.text);
   } else {

@@ -4,7 +4,6 @@
 // and the controls itself.
 import { followPointer } from './titlebar.js';
 
-export const THICKNESS = 17;  // BarSize in backend.cpp says the same
 const LINE = 1;               // an arrow's step, as the desktop's bar steps
 const MIN_THUMB = 8;
 const DELAY = 400, REPEAT = 50;  // a held arrow or track repeats after DELAY, every REPEAT ms
@@ -43,13 +42,14 @@ export function scrollBar(vertical, onMove) {
   return bar;
 }
 
-// The bar's place in the host and its length along its direction.
-export function placeBar(bar, left, top, length) {
+// The bar's place in the host, its length along its direction and its thickness across it.
+export function placeBar(bar, left, top, length, thickness) {
   bar.length = length;
+  bar.thickness = thickness;
   Object.assign(bar.el.style, {
     left: left + 'px', top: top + 'px',
-    width: (bar.vertical ? THICKNESS : length) + 'px',
-    height: (bar.vertical ? length : THICKNESS) + 'px',
+    width: (bar.vertical ? thickness : length) + 'px',
+    height: (bar.vertical ? length : thickness) + 'px',
   });
   draw(bar);
 }
@@ -78,7 +78,7 @@ const coordinate = (bar, e) => (bar.vertical ? e.clientY : e.clientX);
 
 // Where the thumb stands in the track, and its size; size 0: the track has no room for it.
 function thumbPlace(bar) {
-  const track = Math.max(0, bar.length - 2 * THICKNESS);
+  const track = Math.max(0, bar.length - 2 * bar.thickness);
   if (bar.max === 0 || track < MIN_THUMB)
     return {offset: 0, size: 0, free: 0};
   const size = Math.max(MIN_THUMB, Math.round(track * bar.page / (bar.max + bar.page)));

@@ -115,7 +115,8 @@ function resizeFrame(id, left, top, width, height) {
 }
 
 // The client and the scroll bars where the program's layout puts them in the host area.
-export function applyLayout(id, {left, top, width, height, hbar, vbar, hmax, vmax, hpage, vpage}) {
+export function applyLayout(id, {left, top, width, height, hbar, vbar, hmax, vmax, hpage, vpage,
+                                 thickness}) {
   const w = windows.get(id);
   if (!w)
     return;
@@ -123,12 +124,13 @@ export function applyLayout(id, {left, top, width, height, hbar, vbar, hmax, vma
                                  height: height + 'px'});
   w.hbar.el.hidden = !hbar;
   w.vbar.el.hidden = !vbar;
-  placeBar(w.hbar, left, top + height, width);
-  placeBar(w.vbar, left + width, top, height);
+  placeBar(w.hbar, left, top + height, width, thickness);
+  placeBar(w.vbar, left + width, top, height, thickness);
   setRange(w.hbar, hbar ? hmax : 0, hpage);
   setRange(w.vbar, vbar ? vmax : 0, vpage);
   w.corner.hidden = !(hbar && vbar);
-  Object.assign(w.corner.style, {left: (left + width) + 'px', top: (top + height) + 'px'});
+  Object.assign(w.corner.style, {left: (left + width) + 'px', top: (top + height) + 'px',
+                                 width: thickness + 'px', height: thickness + 'px'});
 }
 
 export function destroyWindow(id) {
