@@ -63,6 +63,21 @@ describe('main window', () => {
     await page.keyboard.press('Escape');
     await help.waitFor({ state: 'hidden' });
 
+    // F1 in the open About drop-down: the help's contents, and the drop-down closes under it;
+    // after the viewer the main window has the keyboard again.
+    const about = controlNamed(page, 'Form1', 'N13');
+    await about.click();
+    const dropDown = main.getByRole('menu');
+    await dropDown.waitFor({ state: 'visible' });
+    await page.keyboard.press('F1');
+    await help.waitFor({ state: 'visible' });
+    assert.equal(await dropDown.isVisible(), false, 'the drop-down closed when the help opened');
+    await page.keyboard.press('Escape');
+    await help.waitFor({ state: 'hidden' });
+    await settle(page);
+    assert.equal(await page.evaluate(() => document.activeElement.closest('[data-form]')?.dataset.form),
+      'Form1');
+
     const exit = {
       caption: 'Confirm',
       text: 'Вы действительно хотите закончить работу?',
