@@ -24,6 +24,22 @@ void Install(std::unique_ptr<Backend> made) {
         theBackend = made.release();
 }
 
+std::string_view IconName(BoxIcon icon) {
+    switch (icon) {
+        case BoxIcon::None:
+            return "";
+        case BoxIcon::Warning:
+            return "warning";
+        case BoxIcon::Stop:
+            return "stop";
+        case BoxIcon::Information:
+            return "information";
+        case BoxIcon::Question:
+            return "question";
+    }
+    return {};
+}
+
 TPoint PlaceBox(TPoint size, const TRect& s, const TRect& work) {
     const int x = s.Left + (s.Width() - size.X) / 2;
     const int y = s.Top + (s.Height() - size.Y) / 2;

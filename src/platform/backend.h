@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "graphics.h"
@@ -72,6 +73,8 @@ struct BoxButton {
     int result = 0;
 };
 enum class BoxIcon { None, Warning, Stop, Information, Question };
+// The icon's name, as every backend gives it to assistive technology ("question"); empty for None.
+std::string_view IconName(BoxIcon icon);
 struct BoxSpec {
     String caption;
     String text;  // line breaks as '\n'

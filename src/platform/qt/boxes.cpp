@@ -76,32 +76,28 @@ MessageBoxDialog::MessageBoxDialog(const backend::BoxSpec& spec)
     outer->addLayout(top);
 
     QStyle::StandardPixmap pixmap = QStyle::SP_CustomBase;
-    const char* kind = "";
     switch (spec.icon) {
         case backend::BoxIcon::Warning:
             pixmap = QStyle::SP_MessageBoxWarning;
-            kind = "warning";
             break;
         case backend::BoxIcon::Stop:
             pixmap = QStyle::SP_MessageBoxCritical;
-            kind = "stop";
             break;
         case backend::BoxIcon::Information:
             pixmap = QStyle::SP_MessageBoxInformation;
-            kind = "information";
             break;
         case backend::BoxIcon::Question:
             pixmap = QStyle::SP_MessageBoxQuestion;
-            kind = "question";
             break;
         case backend::BoxIcon::None:
             break;
     }
-    setProperty("iconKind", QString::fromLatin1(kind));
+    const QString kind = ToQString(String(backend::IconName(spec.icon)));
+    setProperty("iconKind", kind);
     if (pixmap != QStyle::SP_CustomBase) {
         auto* icon = new QLabel(this);
         icon->setObjectName("MessageIcon");
-        icon->setAccessibleName(QString::fromLatin1(kind));
+        icon->setAccessibleName(kind);
         icon->setFixedSize(32, 32);
         icon->setPixmap(
             style()->standardIcon(pixmap, nullptr, this).pixmap(QSize(32, 32), devicePixelRatio()));

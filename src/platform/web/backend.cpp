@@ -52,23 +52,6 @@ std::string_view KindName(ControlKind kind) {
     return {};
 }
 
-// Also the icon's accessible name; empty: no icon.
-std::string_view IconName(backend::BoxIcon icon) {
-    switch (icon) {
-        case backend::BoxIcon::None:
-            return "";
-        case backend::BoxIcon::Warning:
-            return "warning";
-        case backend::BoxIcon::Stop:
-            return "stop";
-        case backend::BoxIcon::Information:
-            return "information";
-        case backend::BoxIcon::Question:
-            return "question";
-    }
-    return {};
-}
-
 // Strings go to the page as pointer and length: a NUL inside is a character like any other.
 #define TEXT(s) (s).data(), int((s).size())
 
@@ -341,7 +324,7 @@ class WebBackend : public backend::Backend {
             pointers.push_back(t.data());
             lengths.push_back(int(t.size()));
         }
-        return page_run_box(TEXT(box.caption), TEXT(box.text), TEXT(IconName(box.icon)),
+        return page_run_box(TEXT(box.caption), TEXT(box.text), TEXT(backend::IconName(box.icon)),
                             results.data(), pointers.data(), lengths.data(),
                             int(box.buttons.size()), box.defaultButton, box.cancelButton,
                             box.cancelResult, box.wrapWidth, box.buttonWidth, box.buttonHeight);

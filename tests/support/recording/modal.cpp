@@ -13,22 +13,6 @@
 
 namespace {
 
-const char* IconName(backend::BoxIcon icon) {
-    switch (icon) {
-        case backend::BoxIcon::Warning:
-            return "warning";
-        case backend::BoxIcon::Stop:
-            return "stop";
-        case backend::BoxIcon::Information:
-            return "information";
-        case backend::BoxIcon::Question:
-            return "question";
-        case backend::BoxIcon::None:
-            break;
-    }
-    return "";
-}
-
 std::string ShownCaption(const backend::BoxSpec& box, int index) {
     if (index < 0 || index >= int(box.buttons.size()))
         return {};
@@ -41,7 +25,7 @@ SeenBox Read(const backend::BoxSpec& box) {
     seen.text = box.text;
     // The box shows the program's CR line breaks as new lines.
     std::replace(seen.text.begin(), seen.text.end(), '\n', '\r');
-    seen.icon = IconName(box.icon);
+    seen.icon = std::string(backend::IconName(box.icon));
     for (const backend::BoxButton& b : box.buttons)
         seen.buttons.push_back(WithoutAccessMark(b.caption));
     seen.defaultButton = ShownCaption(box, box.defaultButton);
