@@ -1,34 +1,19 @@
-// The focus and activation table (tests/scenarios/focus.txt) on the desktop: the real forms on Qt
-// offscreen, the keys and clicks delivered as the window system delivers them, and the active
-// window and the focused widget read back from Qt.
-#include <gtest/gtest.h>
-
+// The focus and activation table on the desktop: the real forms on Qt offscreen, the keys and
+// clicks delivered as the window system delivers them, and the active window and the focused
+// widget read back from Qt. The same table runs on the recording backend (focus_core_test) and on
+// the page (tests/web/focus.test.js).
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWidget>
-#include <map>
-#include <memory>
-#include <string>
 
-#include "app/Unit2.h"
-#include "app/Unit3.h"
-#include "app/UnitQuorvel.h"
-#include "platform/application.h"
+#include "app/focus_table.h"
 #include "platform/qt/formwindow.h"
 #include "support/keys.h"
-#include "support/modal.h"
-#include "support/scenario.h"
 
 namespace {
-
-TForm* FormNamed(const std::string& name) {
-    const std::map<std::string, TForm*> forms{{"Form1", Form1}, {"Form2", Form2}, {"Form3", Form3}};
-    const auto it = forms.find(name);
-    return it == forms.end() ? nullptr : it->second;
-}
 
 QWidget* HelpViewer() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -44,116 +29,73 @@ QWidget* KeyTarget() {
     return QApplication::activeWindow();
 }
 
-// What a window manager does on a click: the window under the pointer becomes active first.
-void ActivateWindowOf(TForm& form) {
-    QWidget* window = qtbackend::WindowOf(form).window;
-    if (QApplication::activeWindow() != window) {
-        window->activateWindow();
-        Application->ProcessMessages();
+class QtDriver : public FocusDriver {
+  public:
+    void Click(TForm& form, TControl& c) override {
+        ActivateWindowOf(form);
+        QWidget* widget = qtbackend::WidgetOf(c);
+        // A press from the window system gives a click-focus widget the focus first.
+        if (widget->focusPolicy() & Qt::ClickFocus)
+            widget->setFocus(Qt::MouseFocusReason);
+        const QPoint centre = widget->rect().center();
+        QMouseEvent down(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &up);
     }
-}
-
-QAction* ActionNamed(TForm& form, const std::string& name) {
-    for (const auto& [item, action] : qtbackend::WindowOf(form).actions)
-        if (item->Name() == name)
-            return action;
-    return nullptr;
-}
-
-class FocusTableTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        Application->SetTitle("Quorvel");
-        CreateQuorvelForms();
-        Form1->SetVisible(true);
-        Application->ProcessMessages();
+    void Press() override { PressKey(KeyTarget(), Qt::Key_Space, Qt::NoModifier, " "); }
+    void Tab(bool forward) override {
+        ASSERT_TRUE(KeyTarget());
+        PressKey(KeyTarget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                 forward ? Qt::NoModifier : Qt::ShiftModifier);
     }
-    void TearDown() override {
-        if (QWidget* viewer = HelpViewer())
-            viewer->close();
-        Application->DestroyForms();
+    void ChooseMenu(TForm& form, const std::vector<TMenuItem*>& items) override {
+        ActivateWindowOf(form);
+        const auto& actions = qtbackend::WindowOf(form).actions;
+        for (TMenuItem* item : items) {
+            QAction* action = actions.at(item);
+            if (QMenu* sub = action->menu())
+                emit sub->aboutToShow();
+            else
+                action->trigger();
+        }
+    }
+    void CloseBox(TForm& form) override { qtbackend::WindowOf(form).window->close(); }
+    void HelpKey() override {
+        ASSERT_TRUE(KeyTarget());
+        PressKey(KeyTarget(), Qt::Key_F1);
+    }
+    bool HelpShown() override {
+        return HelpViewer() && QApplication::activeWindow() == HelpViewer();
+    }
+    void CloseHelp() override { HelpViewer()->findChild<QPushButton*>("HelpClose")->click(); }
+    TForm* ActiveForm() override {
+        QWidget* active = QApplication::activeWindow();
+        for (TForm* f : Application->Forms())
+            if (FormSeam::Realized(*f) && qtbackend::WindowOf(*f).window == active)
+                return f;
+        return nullptr;
+    }
+    const TControl* Focused() override { return qtbackend::ControlOf(QApplication::focusWidget()); }
+
+  private:
+    // What a window manager does on a click: the window under the pointer becomes active first.
+    static void ActivateWindowOf(TForm& form) {
+        QWidget* window = qtbackend::WindowOf(form).window;
+        if (QApplication::activeWindow() != window) {
+            window->activateWindow();
+            Application->ProcessMessages();
+        }
     }
 };
 
-TEST_F(FocusTableTest, EveryStepLeavesTheKeyboardWhereTheTableSays) {
-    std::string error;
-    const std::vector<ScenarioStep> steps = ReadScenario(QUORVEL_FOCUS_TABLE, error);
-    ASSERT_TRUE(error.empty()) << error;
-    ASSERT_FALSE(steps.empty());
-    std::unique_ptr<BoxAnswerer> answerer;
-    std::string press = "OK";
-    for (const ScenarioStep& step : steps) {
-        const std::vector<std::string>& w = step.words;
-        const std::string at = "line " + std::to_string(step.line) + ": " + w[0];
-        if (w[0] == "answer") {
-            press = w.at(1);
-            continue;
-        }
-        answerer = std::make_unique<BoxAnswerer>(press);
-        if (w[0] == "expect") {
-            ASSERT_EQ(w.size(), 3u) << at;
-            TForm* form = FormNamed(w[1]);
-            ASSERT_TRUE(form) << at;
-            EXPECT_EQ(QApplication::activeWindow(), qtbackend::WindowOf(*form).window) << at;
-            const TControl* focused = qtbackend::ControlOf(QApplication::focusWidget());
-            EXPECT_EQ(focused ? focused->Name() : "-", w[2]) << at;
-        } else if (w[0] == "click") {
-            TForm* form = FormNamed(w.at(1));
-            ASSERT_TRUE(form) << at;
-            TControl* c = form->FindControl(w.at(2));
-            ASSERT_TRUE(c && c->Showing() && c->Enabled()) << at;
-            ActivateWindowOf(*form);
-            QWidget* widget = qtbackend::WidgetOf(*c);
-            // A press from the window system gives a click-focus widget the focus first.
-            if (widget->focusPolicy() & Qt::ClickFocus)
-                widget->setFocus(Qt::MouseFocusReason);
-            const QPoint centre = widget->rect().center();
-            QMouseEvent down(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre),
-                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(widget, &down);
-            QMouseEvent up(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre),
-                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(widget, &up);
-        } else if (w[0] == "press") {
-            PressKey(KeyTarget(), Qt::Key_Space, Qt::NoModifier, " ");
-        } else if (w[0] == "tab" || w[0] == "backtab") {
-            ASSERT_TRUE(KeyTarget()) << at;
-            PressKey(KeyTarget(), w[0] == "tab" ? Qt::Key_Tab : Qt::Key_Backtab,
-                     w[0] == "tab" ? Qt::NoModifier : Qt::ShiftModifier);
-        } else if (w[0] == "menu") {
-            TForm* form = FormNamed(w.at(1));
-            ASSERT_TRUE(form) << at;
-            ActivateWindowOf(*form);
-            for (std::size_t i = 2; i < w.size(); ++i) {
-                QAction* action = ActionNamed(*form, w[i]);
-                ASSERT_TRUE(action) << at << " " << w[i];
-                if (QMenu* sub = action->menu()) {
-                    emit sub->aboutToShow();
-                    continue;
-                }
-                action->trigger();
-            }
-        } else if (w[0] == "close") {
-            TForm* form = FormNamed(w.at(1));
-            ASSERT_TRUE(form) << at;
-            qtbackend::WindowOf(*form).window->close();
-        } else if (w[0] == "help") {
-            ASSERT_TRUE(KeyTarget()) << at;
-            PressKey(KeyTarget(), Qt::Key_F1);
-        } else if (w[0] == "helpshown") {
-            EXPECT_TRUE(HelpViewer()) << at;
-            EXPECT_EQ(QApplication::activeWindow(), HelpViewer()) << at;
-        } else if (w[0] == "closehelp") {
-            QWidget* viewer = HelpViewer();
-            ASSERT_TRUE(viewer) << at;
-            viewer->findChild<QPushButton*>("HelpClose")->click();
-        } else {
-            FAIL() << at << ": no such step";
-        }
-        Application->ProcessMessages();
-        answerer.reset();
-        press = "OK";
-    }
+TEST_F(FocusTableTest, EveryStepLeavesTheKeyboardWhereTheTableSaysOnQt) {
+    QtDriver driver;
+    Walk(driver);
+    if (QWidget* viewer = HelpViewer())
+        viewer->close();
 }
 
 }  // namespace
