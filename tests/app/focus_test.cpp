@@ -11,16 +11,10 @@
 
 #include "app/focus_table.h"
 #include "platform/qt/formwindow.h"
+#include "support/help_viewer.h"
 #include "support/keys.h"
 
 namespace {
-
-QWidget* HelpViewer() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "HelpViewer" && w->isVisible())
-            return w;
-    return nullptr;
-}
 
 // Where the keys go: the focused widget, else the active window.
 QWidget* KeyTarget() {
@@ -68,9 +62,9 @@ class QtDriver : public FocusDriver {
         PressKey(KeyTarget(), Qt::Key_F1);
     }
     bool HelpShown() override {
-        return HelpViewer() && QApplication::activeWindow() == HelpViewer();
+        return ShownHelpViewer() && QApplication::activeWindow() == ShownHelpViewer();
     }
-    void CloseHelp() override { HelpViewer()->findChild<QPushButton*>("HelpClose")->click(); }
+    void CloseHelp() override { ShownHelpViewer()->findChild<QPushButton*>("HelpClose")->click(); }
     TForm* ActiveForm() override {
         QWidget* active = QApplication::activeWindow();
         for (TForm* f : Application->Forms())
@@ -94,7 +88,7 @@ class QtDriver : public FocusDriver {
 TEST_F(FocusTableTest, EveryStepLeavesTheKeyboardWhereTheTableSaysOnQt) {
     QtDriver driver;
     Walk(driver);
-    if (QWidget* viewer = HelpViewer())
+    if (QWidget* viewer = ShownHelpViewer())
         viewer->close();
 }
 

@@ -28,6 +28,7 @@
 #include "platform/numbers.h"
 #include "platform/qt/editfield.h"
 #include "platform/qt/formwindow.h"
+#include "support/help_viewer.h"
 #include "support/keys.h"
 #include "support/memory.h"
 #include "support/modal.h"
@@ -360,10 +361,8 @@ class HostileHelpFile : public ::testing::Test {
 };
 
 QString ShownHelpText() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "HelpViewer" && w->isVisible())
-            return w->findChild<QPlainTextEdit*>("HelpText")->toPlainText();
-    return QString();
+    QWidget* viewer = ShownHelpViewer();
+    return viewer ? viewer->findChild<QPlainTextEdit*>("HelpText")->toPlainText() : QString();
 }
 
 TEST_F(HostileHelpFile, ReadingTakesRegularFilesUpToTheLimitAndNeverBlocks) {

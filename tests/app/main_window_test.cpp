@@ -11,6 +11,7 @@
 #include "app/UnitQuorvel.h"
 #include "platform/application.h"
 #include "platform/qt/access.h"
+#include "support/help_viewer.h"
 #include "support/keys.h"
 #include "support/modal.h"
 
@@ -25,17 +26,11 @@ class MainWindowTest : public testing::Test {
         Application->ProcessMessages();
     }
     void TearDown() override {
-        if (QWidget* viewer = HelpViewer())
+        if (QWidget* viewer = ShownHelpViewer())
             viewer->close();
         Application->DestroyForms();
     }
 
-    static QWidget* HelpViewer() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "HelpViewer" && w->isVisible())
-                return w;
-        return nullptr;
-    }
     static void PressF1(QWidget* target) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
@@ -228,7 +223,7 @@ TEST_F(MainWindowTest, OtherWindowsCloseBoxOnlyHidesThem) {
 
 TEST_F(MainWindowTest, F1OnAControlOpensTheMainWindowTopic) {
     PressF1(qtbackend::WidgetOf(*Form1->Button3));
-    QWidget* viewer = HelpViewer();
+    QWidget* viewer = ShownHelpViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->windowTitle(), "Главное окно");
 }
@@ -240,7 +235,7 @@ TEST_F(MainWindowTest, F1InAnOpenMenuAsksForTheContents) {
     Application->ProcessMessages();
     PressF1(about);
     about->close();
-    QWidget* viewer = HelpViewer();
+    QWidget* viewer = ShownHelpViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->windowTitle(), "Содержание");
 }
@@ -250,7 +245,7 @@ TEST_F(MainWindowTest, F1InTheOtherWindowsDoesNothing) {
     Form3->SetVisible(true);
     PressF1(qtbackend::WidgetOf(*Form2->Button1));
     PressF1(qtbackend::WidgetOf(*Form3->Button1));
-    EXPECT_EQ(HelpViewer(), nullptr);
+    EXPECT_EQ(ShownHelpViewer(), nullptr);
 }
 
 }  // namespace

@@ -16,23 +16,17 @@
 #include "platform/dialogs.h"
 #include "platform/layout.h"
 #include "platform/qt/access.h"
+#include "support/help_viewer.h"
 #include "support/modal.h"
 
 namespace {
-
-QWidget* ShownViewer() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "HelpViewer" && w->isVisible())
-            return w;
-    return nullptr;
-}
 
 QString ViewerText(QWidget* viewer) {
     return viewer->findChild<QPlainTextEdit*>("HelpText")->toPlainText();
 }
 
 void CloseViewer() {
-    if (QWidget* viewer = ShownViewer())
+    if (QWidget* viewer = ShownHelpViewer())
         viewer->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -116,7 +110,7 @@ TEST_F(HelpFileBesideExecutable, ViewerBelongsToItsOwnerWindow) {
     QWidget* ownerWindow = WindowOfForm(&owner);
     ASSERT_TRUE(ownerWindow && ownerWindow->windowHandle());
     HelpCall(&owner, name(), HELP_CONTEXT, 3);
-    QWidget* viewer = ShownViewer();
+    QWidget* viewer = ShownHelpViewer();
     ASSERT_TRUE(viewer);
     EXPECT_EQ(viewer->parentWidget(), nullptr);
     EXPECT_EQ(viewer->windowHandle()->transientParent(), ownerWindow->windowHandle());
@@ -134,7 +128,7 @@ TEST_F(HelpFileBesideExecutable, ViewerOpensCentredOverItsOwnerAndStaysWhereItIs
     ownerWindow->move(260, 170);
     Application->ProcessMessages();
     HelpCall(&owner, name(), HELP_CONTEXT, 3);
-    QWidget* viewer = ShownViewer();
+    QWidget* viewer = ShownHelpViewer();
     ASSERT_TRUE(viewer);
     const QPoint offset = viewer->frameGeometry().center() - ownerWindow->frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
@@ -149,9 +143,9 @@ TEST_F(HelpFileBesideExecutable, ViewerOpensCentredOverItsOwnerAndStaysWhereItIs
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ownerWindow->move(0, 0);
     HelpCall(&owner, name(), HELP_CONTEXT, 3);
-    ASSERT_TRUE(ShownViewer());
+    ASSERT_TRUE(ShownHelpViewer());
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(
-        ShownViewer()->frameGeometry()));
+        ShownHelpViewer()->frameGeometry()));
 }
 
 TEST_F(HelpFileBesideExecutable, F1InAWindowWithHelpOpensItsTopicButNotInABoxOverIt) {
@@ -165,11 +159,11 @@ TEST_F(HelpFileBesideExecutable, F1InAWindowWithHelpOpensItsTopicButNotInABoxOve
         owner.Button1->Click();
         EXPECT_EQ(answer.count(), 1);
     }
-    EXPECT_EQ(ShownViewer(), nullptr);
+    EXPECT_EQ(ShownHelpViewer(), nullptr);
 
     PressF1(ownerWindow);
-    ASSERT_TRUE(ShownViewer());
-    EXPECT_EQ(ShownViewer()->windowTitle(), "Третий раздел");
+    ASSERT_TRUE(ShownHelpViewer());
+    EXPECT_EQ(ShownHelpViewer()->windowTitle(), "Третий раздел");
 }
 
 TEST_F(HelpFileBesideExecutable, TopicIsShownInTheViewer) {
@@ -179,7 +173,7 @@ TEST_F(HelpFileBesideExecutable, TopicIsShownInTheViewer) {
     BoxAnswerer answer;
     HelpCall(nullptr, name(), HELP_CONTEXT, 3);
     EXPECT_EQ(answer.count(), 0);
-    QWidget* viewer = ShownViewer();
+    QWidget* viewer = ShownHelpViewer();
     ASSERT_TRUE(viewer);
     EXPECT_FALSE(viewer->isModal());
     EXPECT_EQ(viewer->windowTitle(), "Третий раздел");
@@ -189,10 +183,10 @@ TEST_F(HelpFileBesideExecutable, TopicIsShownInTheViewer) {
 
 TEST_F(HelpFileBesideExecutable, CallingAgainReusesTheOpenViewer) {
     HelpCall(nullptr, name(), HELP_CONTEXT, 3);
-    QWidget* first = ShownViewer();
+    QWidget* first = ShownHelpViewer();
     ASSERT_TRUE(first);
     HelpCall(nullptr, name(), HELP_CONTEXT, 4);
-    EXPECT_EQ(ShownViewer(), first);
+    EXPECT_EQ(ShownHelpViewer(), first);
     EXPECT_EQ(first->windowTitle(), "Справка");  // topic 4 has no title
     EXPECT_EQ(ViewerText(first), "Четвёртый без заголовка.");
     int viewers = 0;
@@ -203,7 +197,7 @@ TEST_F(HelpFileBesideExecutable, CallingAgainReusesTheOpenViewer) {
 
 TEST_F(HelpFileBesideExecutable, CloseButtonClosesTheViewer) {
     HelpCall(nullptr, name(), HELP_CONTEXT, 3);
-    QWidget* viewer = ShownViewer();
+    QWidget* viewer = ShownHelpViewer();
     ASSERT_TRUE(viewer);
     QPushButton* close = nullptr;
     for (QPushButton* b : viewer->findChildren<QPushButton*>())
@@ -212,10 +206,10 @@ TEST_F(HelpFileBesideExecutable, CloseButtonClosesTheViewer) {
     ASSERT_TRUE(close);
     close->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(ShownViewer(), nullptr);
+    EXPECT_EQ(ShownHelpViewer(), nullptr);
     HelpCall(nullptr, name(), HELP_CONTEXT, 4);
-    ASSERT_TRUE(ShownViewer());
-    EXPECT_EQ(ViewerText(ShownViewer()), "Четвёртый без заголовка.");
+    ASSERT_TRUE(ShownHelpViewer());
+    EXPECT_EQ(ViewerText(ShownHelpViewer()), "Четвёртый без заголовка.");
 }
 
 }  // namespace
