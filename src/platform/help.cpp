@@ -94,10 +94,15 @@ std::vector<String> HelpSearchDirs() {
 String LocateHelpFile(const String& file) {
     if (!IsBareFileName(file))
         return {};
+    // The first place that holds anything of that name: what it is (a directory, a FIFO, a
+    // link that goes nowhere) is for the reading to report.
     for (const String& dir : HelpSearchDirs()) {
         const std::filesystem::path path = std::filesystem::path(dir) / file;
         std::error_code error;
-        if (path.is_absolute() && std::filesystem::is_regular_file(path, error))
+        if (path.is_absolute() &&
+            std::filesystem::symlink_status(path, error).type() !=
+                std::filesystem::file_type::not_found &&
+            !error)
             return path.string();
     }
     return {};
@@ -144,18 +149,23 @@ std::optional<HelpTopic> FindHelpTopic(const String& contents, unsigned long con
     std::optional<HelpTopic> topic;
     std::vector<std::string_view> lines;
     while (!rest.empty()) {
-        const size_t eol = rest.find('\n');
+        // A line ends in LF, CR LF or a lone CR.
+        const size_t eol = rest.find_first_of("\r\n");
         std::string_view line = rest.substr(0, eol);
-        rest.remove_prefix(eol == std::string_view::npos ? rest.size() : eol + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        size_t skip = eol == std::string_view::npos ? rest.size() : eol + 1;
+        if (eol != std::string_view::npos && rest[eol] == '\r' && eol + 1 < rest.size() &&
+            rest[eol + 1] == '\n')
+            ++skip;
+        rest.remove_prefix(skip);
         unsigned long number = 0;
         std::string_view title;
         if (ParseTopicLine(line, number, title)) {
             if (topic)
                 break;
-            if (number == context)
-                topic = HelpTopic{String(title), {}};
+            if (number == context) {
+                topic = HelpTopic{};
+                AppendBroken(topic->title, title);
+            }
             continue;
         }
         if (topic)
@@ -163,12 +173,14 @@ std::optional<HelpTopic> FindHelpTopic(const String& contents, unsigned long con
     }
     if (!topic)
         return topic;
-    while (!lines.empty() && lines.front().empty())
-        lines.erase(lines.begin());
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i)
+    // The blank lines around the text are left out.
+    std::size_t first = 0, last = lines.size();
+    while (first < last && lines[first].empty())
+        ++first;
+    while (last > first && lines[last - 1].empty())
+        --last;
+    for (size_t i = first; i < last; ++i) {
+        if (i > first)
             topic->text += '\n';
         AppendBroken(topic->text, lines[i]);
     }
@@ -185,8 +197,12 @@ void HelpCall(TForm* owner, const String& file, unsigned command, unsigned long 
     const String path = LocateHelpFile(file);
     String contents;
     const HelpRead read = path.empty() ? HelpRead::Unreadable : ReadHelpFile(path, contents);
-    if (path.empty() || read == HelpRead::TooLarge) {
+    if (path.empty()) {
         Report("Не найден файл справки " + file + ".");
+        return;
+    }
+    if (read == HelpRead::TooLarge) {
+        Report("Файл справки " + file + " слишком велик.");
         return;
     }
     if (read != HelpRead::Ok) {

@@ -15,8 +15,8 @@ inline constexpr char kHelpCaption[] = "Справка";
 
 // Asks the help viewer to show `file`'s topic `context`, owned by `owner`. The file is looked
 // for next to the executable, then in ../share/quorvel beside the executable's folder (never in
-// the current folder). A missing, unreadable or oversized file and a missing topic are reported
-// in a box of the viewer's own.
+// the current folder). A missing, unreadable (a directory, a FIFO, a device, a broken link) or
+// oversized file and a missing topic are each reported in a box of the viewer's own.
 void HelpCall(TForm* owner, const String& file, unsigned command, unsigned long context);
 
 // The directories searched for a help file, in order: the executable's, then the data
@@ -27,18 +27,19 @@ constexpr std::size_t kMaxHelpFileSize = 4 * 1024 * 1024;
 enum class HelpRead { Ok, Unreadable, TooLarge };
 // Reads a regular file of at most kMaxHelpFileSize bytes; never blocks on a FIFO or a device.
 HelpRead ReadHelpFile(const String& path, String& contents);
-// `file`'s full path in the first of those directories that holds it; empty when none does or
-// when `file` is not a bare file name (a directory part or "..").
+// `file`'s full path in the first of those directories that holds an entry of that name, whatever
+// it is; empty when none does or when `file` is not a bare file name (a directory part or "..").
 String LocateHelpFile(const String& file);
 bool IsBareFileName(const String& file);
 
 struct HelpTopic {
-    String title;  // may be empty
+    String title;  // may be empty; broken into lines ("\n") as the text is
     String text;   // lines separated by "\n"
 };
 // The viewer's caption while it shows `topic`, and its close button's.
 inline String HelpViewerCaption(const HelpTopic& topic) {
-    return topic.title.empty() ? String(kHelpCaption) : topic.title;
+    return topic.title.empty() ? String(kHelpCaption)
+                               : topic.title.substr(0, topic.title.find('\n'));
 }
 inline constexpr char kHelpCloseCaption[] = "Закрыть";
 // A viewer lays a line out whole; a longer one is broken after its last blank within this many

@@ -401,25 +401,36 @@ TEST_F(HostileHelpFile, ReadingTakesRegularFilesUpToTheLimitAndNeverBlocks) {
     }
 }
 
-TEST_F(HostileHelpFile, FilesThatAreNoHelpAreReportedLikeAMissingOne) {
+TEST_F(HostileHelpFile, FilesThatAreNoHelpAreReportedForWhatTheyAre) {
     auto sparse = [&](const char* what, off_t size) {
         const std::string path = Path(what);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         EXPECT_EQ(::ftruncate(fd, size), 0);
         ::close(fd);
     };
-    std::vector<std::function<void()>> makers = {
-        [&] { sparse("huge", off_t(300) << 20); },
-        [&] { ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0); },
-        [&] { ASSERT_EQ(::mkdir(Path("directory").c_str(), 0755), 0); },
+    // What the box says, the file's name put in.
+    const std::string tooLarge = "Файл справки %s слишком велик.";
+    const std::string unreadable = "Не удалось прочитать файл справки %s.";
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[&] { sparse("huge", off_t(300) << 20); }, tooLarge},
+        {[&] { ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0); }, unreadable},
+        {[&] { ASSERT_EQ(::mkdir(Path("directory").c_str(), 0755), 0); }, unreadable},
+        {[&] { ASSERT_EQ(::symlink("/dev/zero", Path("device").c_str()), 0); }, unreadable},
+        {[&] {
+             const std::string loop = Path("loop");
+             ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
+         },
+         unreadable},
     };
-    for (const auto& make : makers) {
+    for (const auto& [make, says] : cases) {
         make();
-        SCOPED_TRACE(name());
+        std::string text = says;
+        text.replace(text.find("%s"), 2, name());
+        SCOPED_TRACE(text);
         BoxAnswerer boxes;
         HelpCall(nullptr, name(), HELP_CONTEXT, 1);
         ASSERT_EQ(boxes.count(), 1);
-        EXPECT_EQ(boxes.box().text, "Не найден файл справки " + name() + ".");
+        EXPECT_EQ(boxes.box().text, text);
         EXPECT_EQ(boxes.box().icon, "warning");
         EXPECT_EQ(ShownHelpText(), "");
     }

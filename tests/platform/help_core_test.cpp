@@ -1,7 +1,9 @@
 // The help call on any backend: the help file's sections, where the file is looked for, what is
 // reported in a box, and the topic and owner the viewer is asked to show.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -103,6 +105,40 @@ TEST(HelpTopics, WindowsLineEndsAndByteOrderMarkAreAccepted) {
     EXPECT_EQ(topic->title, "Главное окно");
     EXPECT_EQ(topic->text, "строка один\nстрока два");
     EXPECT_FALSE(FindHelpTopic("", 0));
+}
+
+// Files up to the size limit of every shape: each topic comes out whole, in its lines.
+TEST(HelpTopics, LargeFilesOfEveryShapeGiveTheirTopic) {
+    const std::size_t blanks = 256 * 1024;
+    {
+        // Blank lines before and after the text are left out, however many.
+        const std::string file = "@topic 1 T\n" + std::string(blanks, '\n') + "текст" +
+                                 std::string(blanks, '\n') + "@topic 2 U\n";
+        const std::optional<HelpTopic> topic = FindHelpTopic(file, 1);
+        ASSERT_TRUE(topic);
+        EXPECT_EQ(topic->text, "текст");
+    }
+    {
+        // Two million short lines.
+        std::string file = "@topic 1 T\n";
+        std::ptrdiff_t lines = 0;
+        for (; file.size() + 2 <= kMaxHelpFileSize; ++lines)
+            file += "a\n";
+        const std::optional<HelpTopic> topic = FindHelpTopic(file, 1);
+        ASSERT_TRUE(topic);
+        EXPECT_EQ(std::count(topic->text.begin(), topic->text.end(), '\n'), lines - 1);
+        EXPECT_EQ(topic->text.substr(0, 4), "a\na\n");
+    }
+    {
+        // Lone CRs end lines too, and a title is broken as a line is.
+        const std::string file = "@topic 1 " + std::string(2500, 'x') + "\rодин\rдва\r";
+        const std::optional<HelpTopic> topic = FindHelpTopic(file, 1);
+        ASSERT_TRUE(topic);
+        EXPECT_EQ(topic->text, "один\nдва");
+        EXPECT_EQ(topic->title, std::string(1000, 'x') + "\n" + std::string(1000, 'x') + "\n" +
+                                    std::string(500, 'x'));
+        EXPECT_EQ(HelpViewerCaption(*topic), std::string(1000, 'x'));
+    }
 }
 
 // The shipped file, where the program finds it: beside the test program, or in the page's files.
