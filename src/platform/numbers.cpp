@@ -51,7 +51,9 @@ std::string Quoted(const std::string& text) {
 }
 
 [[noreturn]] void NotANumber(const std::string& text) {
-    throw EConvertError("'" + Quoted(text) + "' is not a valid floating point value");
+    // The entry cannot turn the program's own words around it (a right-to-left override in it).
+    throw EConvertError("'" + utf8::Isolated(Quoted(text)) +
+                        "' is not a valid floating point value");
 }
 
 // Where the parts of an accepted text lie.

@@ -90,4 +90,42 @@ std::string Encode(std::u32string_view text) {
     return out;
 }
 
+namespace {
+
+// Right-to-left letters and the directional controls; digits (the Arabic-Indic ones too) keep
+// their order among left-to-right text.
+bool ReordersText(char32_t c) {
+    if ((c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9))
+        return false;
+    return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069) || (c >= 0x0590 && c <= 0x08FF) ||
+           (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+           (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+}  // namespace
+
+std::string Isolated(std::string_view text) {
+    const std::u32string chars = Decode(text);
+    bool reorders = false;
+    // Isolates the text opens and leaves open, and closings it has no opening for.
+    std::size_t open = 0, unopened = 0;
+    for (char32_t c : chars) {
+        reorders = reorders || ReordersText(c);
+        if (c >= 0x2066 && c <= 0x2068)
+            ++open;
+        else if (c == 0x2069)
+            open > 0 ? --open : ++unopened;
+    }
+    if (!reorders)
+        return std::string(text);
+    // A closing of the text's own must not close ours: each gets an opening of its own, and what
+    // the text leaves open is closed before ours.
+    std::u32string out = U"\u2068";
+    out.append(unopened, U'\u2066');
+    out += chars;
+    out.append(open + 1, U'\u2069');
+    return Encode(out);
+}
+
 }  // namespace utf8

@@ -14,6 +14,11 @@ std::u32string Decode(std::string_view text);
 // A surrogate or a value beyond U+10FFFF is written as U+FFFD.
 std::string Encode(std::u32string_view text);
 
+// `text` as it may stand inside a sentence of the program's own: when it holds a right-to-left
+// letter or a directional control, wrapped in a first-strong isolate (FSI ... PDI) that it cannot
+// leave, so that it cannot reorder the words around it; any other text comes back unchanged.
+std::string Isolated(std::string_view text);
+
 // Whether `c` starts a character (or stands alone) rather than continuing one: counting these
 // counts characters, and cutting before one never splits a character.
 inline bool IsLeadByte(char c) {

@@ -259,6 +259,31 @@ TEST(StrToFloat, QuotesALongTextByItsFirstCharactersAndAnEllipsis) {
     }
 }
 
+// An entry that could reorder the message around it stands in an isolate it cannot leave:
+// FSI before it, PDI after, an opening for each closing of its own and a closing for each opening.
+TEST(StrToFloat, QuotesAnEntryThatCouldReorderTheMessageInAnIsolate) {
+    const std::string fsi = "\u2068", lri = "\u2066", pdi = "\u2069", rlo = "\u202E";
+    const struct {
+        std::string text, quoted;
+    } cases[] = {
+        {"23" + rlo + "1", fsi + "23" + rlo + "1" + pdi},
+        {lri + "12", fsi + lri + "12" + pdi + pdi},
+        {"12" + pdi, fsi + lri + "12" + pdi + pdi},
+        {pdi + pdi + rlo, fsi + lri + lri + pdi + pdi + rlo + pdi},
+        {"\u05D0\u05D1", fsi + "\u05D0\u05D1" + pdi},  // Hebrew letters
+        {"абв 12", "абв 12"},                          // nothing to isolate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            StrToFloat(c.text);
+            ADD_FAILURE() << "read as a number";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), NotValid(c.quoted));
+        }
+    }
+}
+
 TEST(FloatToStr, ShowsGeneralFormWithFifteenDigitsUnderACommaLocale) {
     WithSeparator comma(',');
     const struct {

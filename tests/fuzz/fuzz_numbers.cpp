@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/numbers.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -118,7 +119,8 @@ void CheckReading(const std::string& text) {
             }
         }
         const std::string quoted = cut == text.size() ? text : text.substr(0, cut) + "\xE2\x80\xA6";
-        const std::string message = "'" + quoted + "' is not a valid floating point value";
+        const std::string message =
+            "'" + utf8::Isolated(quoted) + "' is not a valid floating point value";
         if (e.Message() != message) {
             Fail("wrong conversion message", text);
         }
