@@ -35,7 +35,13 @@ class ClientWidget : public QWidget {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         const QImage surface = ImageOver(FormSeam::Surface(form_).View());
-        DrawCorePixels(p, *this, surface, e->rect());
+        // One rectangle at a time: under a clip of many rectangles Qt blends span by span on its
+        // thread pool and waits for it, which hangs where threads cannot start (a tight memory
+        // limit); a rectangular clip is copied on this thread.
+        for (const QRect& r : e->region()) {
+            p.setClipRect(r);
+            DrawCorePixels(p, *this, surface, r);
+        }
     }
 
   private:
