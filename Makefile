@@ -3,7 +3,7 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev li
             libbenchmark-dev fonts-liberation2 xvfb openbox xdotool imagemagick x11-utils \
             dbus dbus-x11 at-spi2-core python3 python3-pyatspi clang libclang-rt-14-dev locales libx11-dev \
             appstream desktop-file-utils dpkg-dev file lintian appstream-util librsvg2-bin \
-            qt6-translations-l10n clang-format
+            qt6-translations-l10n clang-format rpm rpmlint
 # The web build: emscripten, node to run its tests, the GoogleTest sources it compiles and python3
 # to serve the page; Debian's Chromium and npm (unless node came with its own) for the browser
 # tests; fonttools and woff2 to remake the web fonts.
@@ -117,11 +117,15 @@ format-check: deps
 clean:
 	rm -rf build
 
-# The Debian package, built for /usr (where its help viewer looks) with Debian's hardening flags,
-# and the check that lints, installs, starts and removes it.
-.PHONY: package package-check
+# The Debian package and the RPM from one build for /usr (where its help viewer looks) with
+# Debian's hardening flags, and the check that lints both, installs the .deb, starts it and
+# removes it.
+.PHONY: package package-rpm package-check
 package: deps
-	packaging/build-deb build/deb
+	packaging/build-package build/package deb rpm
+
+package-rpm: deps
+	packaging/build-package build/package rpm
 
 package-check: deps
 	.ci/package-check

@@ -1,5 +1,12 @@
 # Writes OUTPUT, a C++ source holding each of FILES (paths relative to BASE) as bytes, found by
-# Resource(":/" + path). Run as `cmake -DOUTPUT=... -DBASE=... -DFILES=a;b -P embed.cmake`.
+# Resource(":/" + path). Run as `cmake -DOUTPUT=... -DBASE=... -DFILES=a;b -P embed.cmake`;
+# -DFUNCTION=Name -DHEADER=path.h give the function another name and the header declaring it.
+if(NOT FUNCTION)
+  set(FUNCTION Resource)
+endif()
+if(NOT HEADER)
+  set(HEADER platform/resources.h)
+endif()
 set(entries "")
 set(arrays "")
 set(index 0)
@@ -14,11 +21,11 @@ foreach(file IN LISTS FILES)
   math(EXPR index "${index} + 1")
 endforeach()
 file(WRITE "${OUTPUT}.tmp" "// Generated from the files in resources/ at build time.\n"
-  "#include \"platform/resources.h\"\n\n#include <cstddef>\n#include <string_view>\n\n"
+  "#include \"${HEADER}\"\n\n#include <cstddef>\n#include <string_view>\n\n"
   "namespace {\n${arrays}\nstruct Entry {\n    std::string_view name;\n"
   "    const unsigned char* data;\n    std::size_t size;\n};\n"
   "const Entry kEntries[] = {\n${entries}};\n}  // namespace\n\n"
-  "std::span<const unsigned char> Resource(std::string_view name) {\n"
+  "std::span<const unsigned char> ${FUNCTION}(std::string_view name) {\n"
   "    for (const Entry& e : kEntries)\n        if (e.name == name)\n"
   "            return {e.data, e.size};\n    return {};\n}\n")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

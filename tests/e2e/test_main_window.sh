@@ -63,6 +63,12 @@ tol_y=$((21 > ft ? 21 - ft : ft - 21))
 ((fx >= 242 - tol_x && fx <= 242 + tol_x && fy >= 211 - tol_y && fy <= 211 + tol_y)) ||
     e2e_fail "main window frame at ($fx, $fy), expected (242, 211) within ($tol_x, $tol_y)"
 
+# The window's icon reaches X at every size the icon theme has, for the task bar and the switcher
+# to take theirs; Qt's X backend passes on none above 128 pixels.
+icon_sizes=$(xprop -id "$MAIN_WID" _NET_WM_ICON | grep -oE 'Icon \([0-9]+ x [0-9]+\)' |
+    sed -E 's/Icon \(([0-9]+) x.*/\1/' | sort -n | paste -sd ' ')
+e2e_expect_eq "$icon_sizes" "16 22 24 32 48 64 128" "sizes of the main window's icon"
+
 # The client area starts below the menu bar, inside the 5-pixel BorderWidth band; "Выход" stands
 # at client (272, 480), 257 x 41.
 read -r wx wy _ _ < <(e2e_window_rect "$MAIN_WID")

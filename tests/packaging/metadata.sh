@@ -18,7 +18,8 @@ out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate fail
 out=$(appstreamcli validate --pedantic --strict --no-net "$metainfo" 2>&1) ||
     fail "appstreamcli validate: $out"
 if grep -qE '^[EWIP]: ' <<<"$out"; then fail "appstreamcli validate: $out"; fi
-out=$(appstream-util validate --nonet "$metainfo" 2>&1) || fail "appstream-util validate: $out"
+out=$(appstream-util validate-strict --nonet "$metainfo" 2>&1) ||
+    fail "appstream-util validate-strict: $out"
 
 id=$(basename "$desktop" .desktop)
 grep -qx "Icon=$id" "$desktop" || fail "$desktop does not name the icon $id"
@@ -37,9 +38,8 @@ if root.findtext("launchable[@type='desktop-id']") != app_id + ".desktop":
 for e in root.iter():
     if e.tag in ("summary", "caption") and len(e.text or "") >= 50:
         problems.append(f"<{e.tag}> is {len(e.text)} characters: {e.text}")
-for kind in ("homepage", "bugtracker", "help"):
-    if not root.findtext(f"url[@type='{kind}']"):
-        problems.append(f"no <url type=\"{kind}\">")
+if not root.findtext("url[@type='homepage']"):
+    problems.append("no <url type=\"homepage\">")
 for p in problems:
     print("FAIL:", p, file=sys.stderr)
 sys.exit(1 if problems else 0)

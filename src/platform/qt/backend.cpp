@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QPixmapCache>
 #include <QProxyStyle>
 #include <QScreen>
@@ -24,9 +26,9 @@
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/qt/formwindow.h"
+#include "platform/qt/icons.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtglue.h"
-#include "platform/resources.h"
 
 namespace qtbackend {
 
@@ -58,11 +60,19 @@ class ClassicStyle : public QProxyStyle {
     }
 };
 
+// Every size the icon theme has, so that X, the task bar and the window switcher each take the one
+// they show rather than scale a single one.
 QIcon ApplicationIcon() {
-    const auto bytes = Resource(":/resources/quorvel.ico");
-    QPixmap icon;
-    icon.loadFromData(bytes.data(), uint(bytes.size()), "ICO");
-    return QIcon(icon);
+    QIcon icon;
+    for (const int size : {QUORVEL_ICON_SIZES}) {
+        const std::string name = ":/" + std::to_string(size) + "x" + std::to_string(size) +
+                                 "/apps/" QUORVEL_APP_ID ".png";
+        const auto bytes = IconResource(name);
+        QPixmap pixmap;
+        if (pixmap.loadFromData(bytes.data(), uint(bytes.size()), "PNG"))
+            icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 // Qt gives up with an English message and a core dump when it finds no display to open; the
