@@ -86,7 +86,7 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
     });
     box.addEventListener('focusout', (e) => {
       if (!done && !box.contains(e.relatedTarget))
-        setTimeout(() => !done && !box.contains(document.activeElement) && held?.focus(), 0);
+        held?.focus();
     });
     let done = false;
     held?.focus();
