@@ -84,8 +84,10 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
       if (made.includes(e.target))
         held = e.target;
     });
+    const level = state.modal;
     box.addEventListener('focusout', (e) => {
-      if (!done && !box.contains(e.relatedTarget))
+      // A box opened over this one takes the keyboard.
+      if (!done && state.modal === level && !box.contains(e.relatedTarget))
         held?.focus();
     });
     let done = false;
