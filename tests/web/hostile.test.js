@@ -6,31 +6,12 @@ import {
   PAGE_DIR, button, controlNamed, launchBrowser, startProgram, waitReady, windowCaptioned,
 } from './lib/harness.js';
 import { click, demandLineFromStart } from './lib/lesson.js';
-import { startServer } from './lib/server.js';
 import { statSync } from 'node:fs';
 import { join } from 'node:path';
 
 const WASM_SIZE = statSync(join(PAGE_DIR, 'quorvel.wasm')).size;
 
-// The page's own server and browser, with `answer` (see startServer) in force from the first
-// request; the page is left loading.
-async function visit(answer) {
-  const server = await startServer(PAGE_DIR);
-  server.answer = answer;
-  const browser = await launchBrowser();
-  const page = browser.context.pages()[0] ?? (await browser.context.newPage());
-  await page.goto(server.url, { waitUntil: 'commit' });
-  return {
-    page,
-    server,
-    context: browser.context,
-    async close() {
-      await browser.close();
-      await server.close();
-    },
-  };
-}
-
+const visit = (answer) => startProgram({ answer, ready: false });
 const only = (path, change) => (asked, body) => (asked === path ? change(body) : undefined);
 const failure = (page) => page.getByRole('alert').filter({ hasText: 'Не удалось загрузить программу.' });
 
@@ -182,6 +163,9 @@ test('the page walks a lesson under its Content-Security-Policy with nothing ref
     await page.locator('#help-viewer').waitFor({ state: 'visible' });
     assert.deepEqual(await page.evaluate(() => window.refused), []);
     assert.deepEqual(errors, []);
+    // Past the wait for scripts that never arrive, a page that did start says nothing of failing.
+    await page.waitForFunction(() => performance.now() > 11_000, null, { timeout: 15_000 });
+    assert.equal(await page.locator('#load-failed').isVisible(), false);
     // The policy is in force: a script written into the page is refused.
     const ran = await page.evaluate(() => {
       const script = document.createElement('script');
