@@ -236,3 +236,39 @@ test('the manifest makes the page installable with the program\'s icon', async (
     await program.close();
   }
 });
+
+test('a click beside an open box, on the page, a window or the box itself, leaves the keyboard in the box',
+  async () => {
+    const program = await startProgram();
+    try {
+      const { page } = program;
+      const main = windowCaptioned(page, 'Quorvel');
+      const centre = async (locator) => {
+        const r = await locator.boundingBox();
+        return [r.x + r.width / 2, r.y + r.height / 2];
+      };
+      const places = [
+        ['the page', async () => [3, 3]],
+        ['a window', () => centre(button(main, 'Модели'))],
+        ['the box\'s text', () => centre(messageBox(page).locator('.text'))],
+        ['the box\'s caption', () => centre(messageBox(page).locator('.titlebar .caption'))],
+      ];
+      for (const [where, at] of places) {
+        for (const key of ['Escape', 'Enter']) {
+          await button(main, 'Справка').click();
+          const box = messageBox(page);
+          await box.waitFor({ state: 'visible' });
+          const [x, y] = await at();
+          await page.mouse.click(x, y);
+          assert.equal(await box.evaluate((el) => el.contains(document.activeElement)), true,
+            `${where}: the focus is on ${await page.evaluate(() => document.activeElement.outerHTML.slice(0, 80))}`);
+          await page.keyboard.press(key);
+          await box.waitFor({ state: 'hidden', timeout: 2000 });
+          await settle(page);
+        }
+      }
+      assert.deepEqual(program.errors, []);
+    } finally {
+      await program.close();
+    }
+  });

@@ -62,11 +62,13 @@ export async function launchBrowser({
 }
 
 // The page served from PAGE_DIR, past its first paint, in `browser` (from launchBrowser) or a
-// fresh one. close() ends the browser and the server.
-export async function startProgram({ browser: given } = {}) {
+// fresh one. close() ends the browser and the server. `answer` is the server's from the first
+// request on (see startServer); with `ready: false` the page is left as soon as it is asked for.
+export async function startProgram({ browser: given, answer = null, ready = true } = {}) {
   if (!existsSync(join(PAGE_DIR, 'index.html')))
     throw new Error(`${join(PAGE_DIR, 'index.html')} is missing: build the page first (make web)`);
   const server = await startServer(PAGE_DIR);
+  server.answer = answer;
   const browser = given ?? (await launchBrowser());
   try {
     const page = browser.context.pages()[0] ?? (await browser.context.newPage());
@@ -79,8 +81,8 @@ export async function startProgram({ browser: given } = {}) {
     page.on('response', (r) => {
       if (r.status() >= 400) errors.push(`${r.status()} ${new URL(r.url()).pathname}`);
     });
-    await page.goto(server.url);
-    await waitReady(page);
+    await page.goto(server.url, { waitUntil: ready ? 'load' : 'commit' });
+    if (ready) await waitReady(page);
     return {
       page,
       server,

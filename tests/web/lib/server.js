@@ -23,11 +23,14 @@ export function contentType(path) {
   return TYPES[extname(path).toLowerCase()] ?? 'application/octet-stream';
 }
 
-// Serves `root`; resolves to { url, requests, offline, close() }. `requests` lists the paths
-// asked for, in order. While `offline` is set every request fails, as with the network gone.
+// Serves `root`; resolves to { url, requests, offline, answer, close() }. `requests` lists the
+// paths asked for, in order. While `offline` is set every request fails, as with the network gone.
+// `answer(path, body)`, when a test sets it, may change what a file request gets: it returns
+// nothing for the file as it is, { status } for an error, { body } for other content, or a
+// promise of one of these (one that never settles holds the request open).
 export async function startServer(root) {
   const requests = [];
-  const state = { offline: false };
+  const state = { offline: false, answer: null };
   const server = createServer(async (req, res) => {
     let path;
     try {
@@ -49,7 +52,13 @@ export async function startServer(root) {
     }
     try {
       if (!(await stat(file)).isFile()) throw new Error('not a file');
-      const body = await readFile(file);
+      let body = await readFile(file);
+      const changed = await state.answer?.(path, body);
+      if (changed?.status) {
+        res.writeHead(changed.status, { 'Content-Type': 'text/plain' }).end('not served');
+        return;
+      }
+      if (changed?.body !== undefined) body = Buffer.from(changed.body);
       res.writeHead(200, {
         'Content-Type': contentType(file),
         'Content-Length': body.length,
@@ -73,6 +82,12 @@ export async function startServer(root) {
     },
     set offline(value) {
       state.offline = Boolean(value);
+    },
+    get answer() {
+      return state.answer;
+    },
+    set answer(fn) {
+      state.answer = fn;
     },
     close: () =>
       new Promise((resolve) => {

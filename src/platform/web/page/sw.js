@@ -1,12 +1,36 @@
 // Keeps the page's files, so that after one visit the program opens with the network off.
-// The list is written by the build (files.js beside this file), with a version that changes
-// whenever a file does.
+// The list is written by the build (files.js beside this file), with each file's size and
+// SHA-256 and a version that changes whenever a file does. A file is kept only when it arrives
+// whole: a short, broken or failed download fails the install, the previous cache stays in use
+// and the browser tries again on the next visit.
 'use strict';
 importScripts('files.js');
 
+const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
+
+async function fetchWhole({url, size, sha256}) {
+  const response = await fetch(new Request(url, {cache: 'reload'}));
+  if (!response.ok)
+    throw new Error(`${url}: ${response.status}`);
+  const body = await response.clone().arrayBuffer();
+  if (body.byteLength !== size)
+    throw new Error(`${url}: ${body.byteLength} of ${size} bytes`);
+  if (hex(await crypto.subtle.digest('SHA-256', body)) !== sha256)
+    throw new Error(`${url}: not the file that was built`);
+  return response;
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(QUORVEL_CACHE).then((cache) => cache.addAll(QUORVEL_FILES))
-    .then(() => self.skipWaiting()));
+  event.waitUntil((async () => {
+    // Everything is checked before anything is kept, so that a cache is never half-filled.
+    const responses = await Promise.all(QUORVEL_FILES.map(fetchWhole));
+    const cache = await caches.open(QUORVEL_CACHE);
+    await Promise.all(QUORVEL_FILES.map(({url}, i) => cache.put(url, responses[i])));
+    await self.skipWaiting();
+  })().catch(async (e) => {
+    await caches.delete(QUORVEL_CACHE);
+    throw e;
+  }));
 });
 
 self.addEventListener('activate', (event) => {

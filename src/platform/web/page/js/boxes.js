@@ -75,9 +75,23 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
       }
       e.stopPropagation();
     });
-    if (made[defaultButton])
-      made[defaultButton].focus();
+    // The box keeps the keyboard as on the desktop: a press beside it (the shade over the page)
+    // takes no focus, and a click on its own text or caption gives the focus back to the button
+    // that had it, so that Escape, Enter and the access letters still answer.
+    let held = made[defaultButton] ?? made[0];
+    shade.addEventListener('mousedown', (e) => e.preventDefault());
+    box.addEventListener('focusin', (e) => {
+      if (made.includes(e.target))
+        held = e.target;
+    });
+    const level = state.modal;
+    box.addEventListener('focusout', (e) => {
+      // A box opened over this one takes the keyboard.
+      if (!done && state.modal === level && !box.contains(e.relatedTarget))
+        held?.focus();
+    });
     let done = false;
+    held?.focus();
     function finish(result) {
       if (done)
         return;

@@ -70,6 +70,8 @@ globalThis.Module = {
   quorvelPage: page,
   noExitRuntime: true,
   onRuntimeInitialized: () => performance.mark('quorvel-runtime'),
+  // A .wasm that is missing or broken ends here; the page says so (loading.js).
+  onAbort: () => window.quorvelLoadFailed?.(),
   print: (t) => console.log(t),
   printErr: (t) => console.warn(t),
 };

@@ -1,0 +1,51 @@
+// Says so on the page when the program cannot start: a script or module that fails to arrive or
+// to compile, a broken .wasm (the runtime's abort) or a script that never arrives. A classic
+// script ahead of the others, so that it runs when they do not.
+'use strict';
+(() => {
+  // Long enough for the scripts on a slow line; the .wasm after them has a failure of its own.
+  const SCRIPTS_DUE_MS = 10000;
+  const me = document.currentScript;
+  let started = false;
+  let failed = false;
+
+  function fail() {
+    if (started || failed)
+      return;
+    failed = true;
+    const show = () => {
+      for (const id of ['desktop', 'taskbar'])
+        document.getElementById(id)?.setAttribute('hidden', '');
+      document.getElementById('load-failed').hidden = false;
+    };
+    if (document.readyState === 'loading')
+      document.addEventListener('DOMContentLoaded', show);
+    else
+      show();
+  }
+  window.quorvelLoadFailed = fail;
+
+  const loaded = new Set();
+  // Resource errors do not bubble: only the capture on the window sees a script's.
+  window.addEventListener('error', (e) => {
+    if (e instanceof ErrorEvent || e.target instanceof HTMLScriptElement)
+      fail();
+  }, true);
+  window.addEventListener('unhandledrejection', fail);
+  window.addEventListener('load', (e) => {
+    if (e.target instanceof HTMLScriptElement)
+      loaded.add(e.target);
+  }, true);
+  document.addEventListener('DOMContentLoaded', () => {
+    document.getElementById('load-retry').addEventListener('click', () => location.reload());
+    const program = window.quorvel;
+    if (!program)
+      return fail();
+    program.ready.then(() => { started = true; });
+  });
+  setTimeout(() => {
+    const scripts = [...document.scripts].filter((s) => s !== me && s.src);
+    if (!scripts.every((s) => loaded.has(s)))
+      fail();
+  }, SCRIPTS_DUE_MS);
+})();
