@@ -10,10 +10,14 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/qt/formwindow.h"
 #include "platform/qt/messagetext.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtglue.h"
@@ -262,8 +266,27 @@ void MessageBoxDialog::keyPressEvent(QKeyEvent* e) {
 
 }  // namespace
 
+namespace {
+
+// The box belongs to the active form's window: the window manager or compositor then keeps it
+// above that window, and a click there cannot bury the modal box (Wayland has no other way).
+// It stays a window of its own and is still placed by the core.
+void OwnByActiveForm(QWidget& box) {
+    TForm* active = Application ? Application->ActiveForm() : nullptr;
+    QWidget* owner = active ? WindowOf(*active).window : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    owner->winId();
+    box.winId();
+    if (QWindow* handle = box.windowHandle())
+        handle->setTransientParent(owner->windowHandle());
+}
+
+}  // namespace
+
 int RunMessageBox(const backend::BoxSpec& spec) {
     MessageBoxDialog box(spec);
+    OwnByActiveForm(box);
     // The close box and Alt+F4 reject.
     const int result = box.exec();
     return result == QDialog::Rejected ? spec.cancelResult : result;
