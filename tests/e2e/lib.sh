@@ -260,6 +260,22 @@ e2e_expect_pixel() { # image x y "r,g,b" what
 
 e2e_alive() { kill -0 "$APP_PID" 2>/dev/null; }
 
+# Fails unless window $1 (named $2) asks the window manager, in its Motif hints as Qt writes them,
+# for a close box and no minimise or maximise, as function and as button. openbox draws its
+# buttons whatever these say; a window manager that honours them shows the close box only.
+e2e_expect_close_box_only() {
+    local hints flags functions decorations
+    hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ' ')
+    IFS=, read -r flags functions decorations _ <<<"$hints"
+    [[ -n ${decorations:-} ]] || e2e_fail "$2 sets no Motif hints"
+    # Functions (flag 1): close 0x20 without minimise 0x08 and maximise 0x10; decorations
+    # (flag 2): no minimise 0x20 and maximise 0x40 buttons.
+    ((flags & 1 && functions & 0x20 && !(functions & 0x18))) ||
+        e2e_fail "$2 asks for the functions $functions (flags $flags), not close without minimise and maximise"
+    ((flags & 2 && !(decorations & 0x60))) ||
+        e2e_fail "$2 asks for the decorations $decorations (flags $flags), with minimise or maximise"
+}
+
 # Waits up to $1 seconds for the program to end and sets APP_RC to its exit code (not in a
 # subshell: only this shell can wait for its child).
 e2e_wait_exit() {
