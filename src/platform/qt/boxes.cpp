@@ -287,6 +287,7 @@ void OwnByActiveForm(QWidget& box) {
 int RunMessageBox(const backend::BoxSpec& spec) {
     MessageBoxDialog box(spec);
     OwnByActiveForm(box);
+    KeepStateNormal(&box);
     // The close box and Alt+F4 reject.
     const int result = box.exec();
     return result == QDialog::Rejected ? spec.cancelResult : result;

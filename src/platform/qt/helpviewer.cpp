@@ -33,6 +33,7 @@ class HelpViewer : public QWidget {
                                Qt::WindowCloseButtonHint) {
         setObjectName("HelpViewer");
         setAttribute(Qt::WA_DeleteOnClose);
+        KeepStateNormal(this);
         auto* layout = new QVBoxLayout(this);
         title_ = new QLabel(this);
         title_->setObjectName("HelpTitle");
