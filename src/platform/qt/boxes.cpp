@@ -2,6 +2,7 @@
 // the desktop theme; ours keep the order the core gives everywhere.
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,6 +31,21 @@ namespace {
 constexpr QSize kFrameAllowance(16, 48);
 // Longer texts go to the long text's view: a label lays out its whole text at once.
 constexpr qsizetype kLabelLimit = 4000;
+// What a title bar holds beside the caption: the close box, and the window icon, minimise and
+// maximise buttons that openbox draws whatever the hints ask; each about as wide as the bar is
+// high. The margins: the label's padding each side and the buttons' spacing.
+constexpr int kTitleButtons = 4;
+constexpr int kTitleMargins = 24;
+
+// The box's least width, so that the window manager's title bar shows the whole caption. The
+// desktop's title font, bold as the window managers draw it.
+int CaptionRoom(const QString& caption) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int button = metrics.height() + 4;
+    return metrics.horizontalAdvance(caption) + kTitleButtons * button + kTitleMargins;
+}
 
 QFont MessageFont() {
     QFont font("Liberation Sans");
@@ -140,6 +156,11 @@ MessageBoxDialog::MessageBoxDialog(const backend::BoxSpec& spec)
         row->addWidget(button);
     }
     row->addStretch(1);
+    // The title bar shows the whole caption as far as the work area allows; the buttons stay
+    // centred in the wider box.
+    const QMargins outerMargins = outer->contentsMargins();
+    const int captionRoom = std::min(CaptionRoom(caption), work.width() - kFrameAllowance.width());
+    outer->addStrut(std::max(0, captionRoom - outerMargins.left() - outerMargins.right()));
 
     // The room the screen's work area leaves the text, the window manager's frame allowed for.
     const QMargins margins = outer->contentsMargins();
