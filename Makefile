@@ -3,7 +3,7 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev li
             libbenchmark-dev fonts-liberation2 xvfb openbox xdotool imagemagick x11-utils \
             dbus dbus-x11 at-spi2-core python3 python3-pyatspi clang libclang-rt-14-dev locales libx11-dev \
             appstream desktop-file-utils dpkg-dev file lintian appstream-util librsvg2-bin \
-            qt6-translations-l10n clang-format rpm rpmlint
+            qt6-translations-l10n clang-format rpm rpmlint weston qt6-wayland
 # The web build: emscripten, node to run its tests, the GoogleTest sources it compiles and python3
 # to serve the page; Debian's Chromium and npm (unless node came with its own) for the browser
 # tests; fonttools and woff2 to remake the web fonts.
@@ -33,8 +33,9 @@ endef
 
 deps:
 	$(call install-missing,$(PACKAGES))
-	@# The tests of Qt's own texts in Russian run under this locale.
+	@# The tests of Qt's own texts in Russian run under these locales.
 	@locale -a | grep -qix 'ru_RU.utf8' || $(SUDO) localedef -i ru_RU -c -f UTF-8 ru_RU.UTF-8
+	@locale -a | grep -qix 'en_US.utf8' || $(SUDO) localedef -i en_US -c -f UTF-8 en_US.UTF-8
 
 web-deps:
 	$(call install-missing,$(WEB_PACKAGES))

@@ -6,6 +6,10 @@
 #   source lib.sh; e2e_begin "$@"    # $1: the quorvel executable
 #
 # A test that needs another screen size sets E2E_SCREEN_W and E2E_SCREEN_H before sourcing this.
+# A test on Wayland sets E2E_WAYLAND=1 first: a headless weston on a socket in the test's own
+# runtime directory stands in for Xvfb and openbox, and the program runs on Qt's wayland platform
+# with its protocol traffic logged (WAYLAND_DEBUG) to $E2E_WAYLAND_LOG. xdotool and screenshots
+# are X11's only: such a test reads the screen through AT-SPI and that log.
 #
 # Screenshots go to $PWD/e2e-shots/<test>-<step>.png (ctest runs in the build tree).
 
@@ -15,7 +19,7 @@ E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_TEST=$(basename "$0" .sh)
 E2E_PY=/usr/bin/python3 # python3-pyatspi belongs to the system interpreter
 E2E_SHOTS=$PWD/e2e-shots
-E2E_XPID="" E2E_WMPID=""
+E2E_XPID="" E2E_WMPID="" E2E_WAYLAND_LOG=""
 # Set for the tests: the program's pid, its exit code, its main window's id, and a client origin.
 APP_PID="" APP_RC="" MAIN_WID="" CX="" CY=""
 E2E_SCREEN_W=${E2E_SCREEN_W:-1280} E2E_SCREEN_H=${E2E_SCREEN_H:-1024}
@@ -39,8 +43,9 @@ e2e_begin() {
     fi
     QUORVEL=${1:?usage: $0 path-to-quorvel}
     [[ -x $QUORVEL ]] || { echo "[$E2E_TEST] FAIL: $QUORVEL is not an executable" >&2; exit 1; }
-    local t
-    for t in Xvfb openbox xdotool xwininfo xprop import convert dbus-send; do
+    local t tools="Xvfb openbox xdotool xwininfo xprop import convert dbus-send"
+    [[ -z ${E2E_WAYLAND:-} ]] || tools="weston dbus-send"
+    for t in $tools; do
         command -v "$t" >/dev/null || { echo "[$E2E_TEST] FAIL: $t is missing" >&2; exit 1; }
     done
     "$E2E_PY" -c 'import pyatspi' 2>/dev/null ||
@@ -49,8 +54,12 @@ e2e_begin() {
     rm -f "$E2E_SHOTS/$E2E_TEST"-*
     trap e2e_cleanup EXIT
     trap 'exit 1' TERM INT
-    e2e_start_display
-    e2e_start_wm
+    if [[ -n ${E2E_WAYLAND:-} ]]; then
+        e2e_start_weston
+    else
+        e2e_start_display
+        e2e_start_wm
+    fi
 }
 
 e2e_cleanup() {
@@ -102,6 +111,25 @@ e2e_start_display() {
     e2e_fail "could not start Xvfb on any display :120 to :199"
 }
 
+# weston's headless backend on a socket of the test's own runtime directory (e2e_begin made it);
+# no X display is left for Qt to fall back to. Its pid is kept as the display's.
+e2e_start_weston() {
+    unset DISPLAY
+    local socket=quorvel-e2e
+    weston --backend=headless-backend.so --socket=$socket --idle-time=0 \
+        --width="$E2E_SCREEN_W" --height="$E2E_SCREEN_H" >"$E2E_SHOTS/$E2E_TEST-weston.log" 2>&1 &
+    E2E_XPID=$!
+    for _ in $(seq 100); do
+        [[ -S $XDG_RUNTIME_DIR/$socket ]] && break
+        kill -0 "$E2E_XPID" 2>/dev/null || break
+        sleep 0.1
+    done
+    [[ -S $XDG_RUNTIME_DIR/$socket ]] ||
+        e2e_fail "weston did not start: $(tail -n 3 "$E2E_SHOTS/$E2E_TEST-weston.log")"
+    export WAYLAND_DISPLAY=$socket
+    E2E_WAYLAND_LOG=$E2E_SHOTS/$E2E_TEST-wayland.log
+}
+
 e2e_start_wm() {
     local attempt
     for attempt in 1 2; do
@@ -127,9 +155,15 @@ e2e_start_program() {
     # Qt joins AT-SPI only if the accessibility bus is there when it starts: start it first.
     timeout 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.a11y.Bus.GetAddress >/dev/null || e2e_fail "the AT-SPI bus did not start"
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$QUORVEL" "$@" >"$E2E_SHOTS/$E2E_TEST-program.log" 2>&1 &
-    APP_PID=$!
-    MAIN_WID=$(e2e_window Quorvel) || e2e_fail "the main window did not appear"
+    if [[ -n ${E2E_WAYLAND:-} ]]; then
+        QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$QUORVEL" "$@" \
+            >"$E2E_WAYLAND_LOG" 2>&1 &
+        APP_PID=$!
+    else
+        QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$QUORVEL" "$@" >"$E2E_SHOTS/$E2E_TEST-program.log" 2>&1 &
+        APP_PID=$!
+        MAIN_WID=$(e2e_window Quorvel) || e2e_fail "the main window did not appear"
+    fi
     e2e_atspi --window Quorvel --timeout 10 wait "Выход" ||
         e2e_fail "the main window does not show on AT-SPI"
 }
@@ -225,6 +259,22 @@ e2e_expect_pixel() { # image x y "r,g,b" what
 }
 
 e2e_alive() { kill -0 "$APP_PID" 2>/dev/null; }
+
+# Fails unless window $1 (named $2) asks the window manager, in its Motif hints as Qt writes them,
+# for a close box and no minimise or maximise, as function and as button. openbox draws its
+# buttons whatever these say; a window manager that honours them shows the close box only.
+e2e_expect_close_box_only() {
+    local hints flags functions decorations
+    hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ' ')
+    IFS=, read -r flags functions decorations _ <<<"$hints"
+    [[ -n ${decorations:-} ]] || e2e_fail "$2 sets no Motif hints"
+    # Functions (flag 1): close 0x20 without minimise 0x08 and maximise 0x10; decorations
+    # (flag 2): no minimise 0x20 and maximise 0x40 buttons.
+    ((flags & 1 && functions & 0x20 && !(functions & 0x18))) ||
+        e2e_fail "$2 asks for the functions $functions (flags $flags), not close without minimise and maximise"
+    ((flags & 2 && !(decorations & 0x60))) ||
+        e2e_fail "$2 asks for the decorations $decorations (flags $flags), with minimise or maximise"
+}
 
 # Waits up to $1 seconds for the program to end and sets APP_RC to its exit code (not in a
 # subshell: only this shell can wait for its child).

@@ -15,7 +15,9 @@ CONTENTS_TOPIC=$(topic_title 0)
 # The confirmation box: its window, its question and its two buttons, "Yes" left of "No" and
 # "Yes" the default.
 expect_confirmation() {
-    e2e_window Confirm 5 >/dev/null || e2e_fail "$1 did not open the confirmation box"
+    local box
+    box=$(e2e_window Confirm 5) || e2e_fail "$1 did not open the confirmation box"
+    e2e_expect_close_box_only "$box" "the confirmation box"
     e2e_atspi --window Confirm --role label wait "Вы действительно хотите закончить работу?" ||
         e2e_fail "the confirmation box lacks its question"
     local yes no
@@ -93,8 +95,10 @@ e2e_click_acc --window Confirm --role "push button" No
 expect_still_running "No"
 
 # --- F1: the main window's topic, or the contents while a menu is open -----------------------
+e2e_expect_close_box_only "$MAIN_WID" "the main window"
 e2e_key F1
-e2e_window "$MAIN_TOPIC" 5 >/dev/null || e2e_fail "F1 did not open the help viewer at \"$MAIN_TOPIC\""
+viewer=$(e2e_window "$MAIN_TOPIC" 5) || e2e_fail "F1 did not open the help viewer at \"$MAIN_TOPIC\""
+e2e_expect_close_box_only "$viewer" "the help viewer"
 e2e_shot help >/dev/null
 close_help_viewer "$MAIN_TOPIC"
 

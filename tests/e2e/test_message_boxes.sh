@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Message boxes on a real screen, under the window manager's frame: 250 x typed into the demand
 # lesson's price field make an error box that stays inside the screen with its text whole and
-# its OK button in sight, and Enter answers it.
+# its OK button in sight, that belongs to the models window, and Enter answers it even after a
+# click on that window.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 
@@ -14,7 +15,7 @@ TEXT="'${ENTRY:0:QUOTED}…' is not a valid floating point value."
 
 e2e_start_program
 e2e_atspi --window Quorvel --role "push button" press "Модели" || e2e_fail "no \"Модели\" button"
-e2e_window "$W" 5 >/dev/null || e2e_fail "the models window did not open"
+models=$(e2e_window "$W" 5) || e2e_fail "the models window did not open"
 e2e_client_origin "$W" "Выход" 584 504
 at() { echo "$((CX + $1)),$((CY + $2))"; }
 e2e_menu "$W" "Примеры моделей" "I. Спрос"
@@ -41,6 +42,10 @@ for _ in $(seq 50); do
 done
 [[ -n $box ]] || e2e_fail "no error box for the long entry"
 sleep 0.5 # the frame arrives, and the box is placed again
+# The box belongs to the window it was opened from, so the window manager keeps it above that one.
+owner=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+[[ -n $owner ]] && (($(printf '%d' "$owner") == models)) ||
+    e2e_fail "the box is transient for '${owner:-nothing}', not the models window ($models)"
 e2e_shot box >/dev/null
 
 read -r fl fr ft fb < <(xprop -id "$box" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
@@ -56,6 +61,9 @@ read -r bx by bw bh < <(e2e_atspi --window Quorvel --window-role dialog --role "
 e2e_atspi --window Quorvel --window-role dialog --role label wait "$TEXT" ||
     e2e_fail "the box does not hold the whole text"
 
+# A click on the models window's title bar leaves the box on top with the keyboard.
+read -r mx my < <(e2e_frame_origin "$models")
+e2e_click "$((mx + 200))" "$((my + 8))"
 e2e_key Return
 for _ in $(seq 50); do
     xdotool search --onlyvisible --name '^Quorvel$' 2>/dev/null | grep -qx "$box" || break

@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -69,6 +71,25 @@ TEST_F(MessageBoxes, BoxIsParentlessApplicationModalAndCentredOnTheScreen) {
     });
     MessageDlg("Вы действительно хотите закончить работу?", mtConfirmation, mbYes | mbNo, 0);
     EXPECT_TRUE(looked);
+}
+
+TEST_F(MessageBoxes, AShortBoxIsWideEnoughForItsCaptionAndTheTitleBarsButtons) {
+    // The empty-field box, whose text is far narrower than its caption with the title bar's
+    // buttons: the window icon, minimise, maximise and close box, each as wide as the font is high.
+    for (const char* title : {"Quorvel", "Учебная программа по экономической теории"}) {
+        Application->SetTitle(title);
+        QSize size;
+        OnNextBox([&](QWidget* box) { size = box->size(); });
+        ShowMessage("Введите цену!");
+        QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        EXPECT_GE(size.width(),
+                  metrics.horizontalAdvance(QString::fromUtf8(title)) + 4 * metrics.height())
+            << title;
+        // No taller for it: one line of text and the button row.
+        EXPECT_LT(size.height(), 100) << title;
+    }
 }
 
 TEST_F(MessageBoxes, IconLeftOfTheTextAndButtonsInOneCentredRowBelow) {

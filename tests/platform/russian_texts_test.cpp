@@ -1,5 +1,5 @@
-// Run under a Russian locale (tests/CMakeLists.txt): Qt's own texts that a user can reach come in
-// Russian, the program's own texts stay as they are.
+// Run under a Russian locale and under two others (tests/CMakeLists.txt): Qt's own texts that a
+// user can reach come in Russian whatever the locale, the program's own texts stay as they are.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,10 +10,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -28,8 +31,17 @@ QStringList MenuTexts(QMenu* menu) {
     return texts;
 }
 
-TEST(RussianTexts, TheProgramStartsInTheRussianLocale) {
-    ASSERT_EQ(QLocale().language(), QLocale::Russian);
+// The locale is the user's, whatever it is; only Qt's texts are Russian.
+TEST(RussianTexts, TheProgramRunsInTheUsersLocale) {
+    const char* expected = std::getenv("QUORVEL_TEST_LOCALE");
+    ASSERT_TRUE(expected) << "QUORVEL_TEST_LOCALE names the locale this run is under";
+    EXPECT_EQ(QLocale().name().toStdString(), expected);
+}
+
+TEST(RussianTexts, NumbersKeepTheUsersDecimalSeparator) {
+    const char* separator = std::getenv("QUORVEL_TEST_SEPARATOR");
+    ASSERT_TRUE(separator) << "QUORVEL_TEST_SEPARATOR names the locale's decimal separator";
+    EXPECT_EQ(FloatToStr(12.5), std::string("12") + separator + "5");
 }
 
 TEST(RussianTexts, TheEditFieldsContextMenuIsInRussian) {

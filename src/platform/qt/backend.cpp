@@ -144,11 +144,11 @@ void RequireSomeFont() {
     ::_exit(1);
 }
 
-// Qt's own texts (the edit field's context menu, the dialogs' standard buttons) in the user's
-// language.
+// Qt's own texts (the edit field's context menu, the scroll bars' menu) in Russian under any
+// locale: the program is Russian throughout. Only the texts: numbers keep the user's locale.
 void LoadQtTranslations(QApplication* app) {
     auto* translator = new QTranslator(app);
-    if (translator->load(QLocale(), "qtbase", "_",
+    if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app->installTranslator(translator);
     else

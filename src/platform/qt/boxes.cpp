@@ -2,6 +2,7 @@
 // the desktop theme; ours keep the order the core gives everywhere.
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,10 +11,14 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/qt/formwindow.h"
 #include "platform/qt/messagetext.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtglue.h"
@@ -26,6 +31,21 @@ namespace {
 constexpr QSize kFrameAllowance(16, 48);
 // Longer texts go to the long text's view: a label lays out its whole text at once.
 constexpr qsizetype kLabelLimit = 4000;
+// What a title bar holds beside the caption: the close box, and the window icon, minimise and
+// maximise buttons that openbox draws whatever the hints ask; each about as wide as the bar is
+// high. The margins: the label's padding each side and the buttons' spacing.
+constexpr int kTitleButtons = 4;
+constexpr int kTitleMargins = 24;
+
+// The box's least width, so that the window manager's title bar shows the whole caption. The
+// desktop's title font, bold as the window managers draw it.
+int CaptionRoom(const QString& caption) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int button = metrics.height() + 4;
+    return metrics.horizontalAdvance(caption) + kTitleButtons * button + kTitleMargins;
+}
 
 QFont MessageFont() {
     QFont font("Liberation Sans");
@@ -132,6 +152,11 @@ MessageBoxDialog::MessageBoxDialog(const backend::BoxSpec& spec)
         row->addWidget(button);
     }
     row->addStretch(1);
+    // The title bar shows the whole caption as far as the work area allows; the buttons stay
+    // centred in the wider box.
+    const QMargins outerMargins = outer->contentsMargins();
+    const int captionRoom = std::min(CaptionRoom(caption), work.width() - kFrameAllowance.width());
+    outer->addStrut(std::max(0, captionRoom - outerMargins.left() - outerMargins.right()));
 
     // The room the screen's work area leaves the text, the window manager's frame allowed for.
     const QMargins margins = outer->contentsMargins();
@@ -258,8 +283,28 @@ void MessageBoxDialog::keyPressEvent(QKeyEvent* e) {
 
 }  // namespace
 
+namespace {
+
+// The box belongs to the active form's window: the window manager or compositor then keeps it
+// above that window, and a click there cannot bury the modal box (Wayland has no other way).
+// It stays a window of its own and is still placed by the core.
+void OwnByActiveForm(QWidget& box) {
+    TForm* active = Application ? Application->ActiveForm() : nullptr;
+    QWidget* owner = active ? WindowOf(*active).window : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    owner->winId();
+    box.winId();
+    if (QWindow* handle = box.windowHandle())
+        handle->setTransientParent(owner->windowHandle());
+}
+
+}  // namespace
+
 int RunMessageBox(const backend::BoxSpec& spec) {
     MessageBoxDialog box(spec);
+    OwnByActiveForm(box);
+    KeepStateNormal(&box);
     // The close box and Alt+F4 reject.
     const int result = box.exec();
     return result == QDialog::Rejected ? spec.cancelResult : result;

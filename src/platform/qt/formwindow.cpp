@@ -105,6 +105,7 @@ QtWindow& WindowOf(TForm& form) {
 
 QtWindow::QtWindow(TForm& f) : form(f) {
     window = new FormWindow(*this);
+    KeepStateNormal(window);
     window->setProperty(kFormProperty, QVariant::fromValue<void*>(&form));
     const FormProps& p = FormSeam::Props(form);
     window->setWindowTitle(ToQString(p.Caption));

@@ -26,12 +26,14 @@ namespace {
 class HelpViewer : public QWidget {
   public:
     // A dialog to the window system, not a plain window: only then does it say which window it
-    // belongs to (X11 has no owner for a plain window). It keeps a plain window's buttons.
+    // belongs to (X11 has no owner for a plain window). Like every window of ours, it asks for a
+    // close box alone.
     HelpViewer()
-        : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
+        : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowCloseButtonHint) {
         setObjectName("HelpViewer");
         setAttribute(Qt::WA_DeleteOnClose);
+        KeepStateNormal(this);
         auto* layout = new QVBoxLayout(this);
         title_ = new QLabel(this);
         title_->setObjectName("HelpTitle");

@@ -29,5 +29,8 @@ void DrawCorePixels(QPainter& p, const QWidget& widget, const QImage& pixels, co
 void ShowHelpViewer(TForm* owner, const HelpTopic& topic);
 // localewatch.cpp: the decimal separator follows the user's locale.
 void WatchUserLocale();
+// windowstate.cpp: `window` returns to its normal state whenever it is minimised, maximised or
+// made full-screen.
+void KeepStateNormal(QWidget* window);
 
 }  // namespace qtbackend
