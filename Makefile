@@ -36,6 +36,7 @@ deps:
 	@# The tests of Qt's own texts in Russian run under these locales.
 	@locale -a | grep -qix 'ru_RU.utf8' || $(SUDO) localedef -i ru_RU -c -f UTF-8 ru_RU.UTF-8
 	@locale -a | grep -qix 'en_US.utf8' || $(SUDO) localedef -i en_US -c -f UTF-8 en_US.UTF-8
+	@locale -a | grep -qix 'ar_EG.utf8' || $(SUDO) localedef -i ar_EG -c -f UTF-8 ar_EG.UTF-8
 
 web-deps:
 	$(call install-missing,$(WEB_PACKAGES))

@@ -10,9 +10,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -100,6 +103,25 @@ TEST(RussianTexts, TheBoxesKeepTheProgramsOwnButtons) {
     MessageDlg("Вы действительно хотите закончить работу?", mtConfirmation, mbYes | mbNo, 0);
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{"No", "Yes"}));
+}
+
+// A right-to-left locale (ar_EG among the runs) must not mirror the program: its layout reads left
+// to right and the confirmation's buttons stand Yes, No.
+TEST(RussianTexts, TheLayoutReadsLeftToRightAndTheBoxesButtonsStandYesNo) {
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    std::vector<std::pair<int, QString>> placed;
+    QTimer::singleShot(50, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            placed.emplace_back(b->mapTo(box, QPoint(0, 0)).x(), b->text().remove(u'&'));
+        box->findChildren<QPushButton*>().back()->click();
+    });
+    MessageDlg("Вы действительно хотите закончить работу?", mtConfirmation, mbYes | mbNo, 0);
+    std::sort(placed.begin(), placed.end());
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0].second, "Yes");
+    EXPECT_EQ(placed[1].second, "No");
 }
 
 }  // namespace

@@ -177,6 +177,9 @@ class QtBackend : public backend::Backend {
         QPixmapCache::setCacheLimit(2048);
         app->setQuitOnLastWindowClosed(false);
         LoadQtTranslations(app);
+        // A Russian program: no locale mirrors its menus, boxes and viewer, even where Qt's Russian
+        // translation (which says so too) is not installed.
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
         QApplication::setStyle(new ClassicStyle());
         app->setWindowIcon(ApplicationIcon());
         InstallHelpKey();
