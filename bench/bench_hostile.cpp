@@ -117,6 +117,40 @@ void BM_HelpTopicOfAMegabyteLine(benchmark::State& state) {
         benchmark::DoNotOptimize(FindHelpTopic(file, 1));
 }
 
+// A help file of `megabytes` MB in one of three shapes: 0 blank lines before one word, 1 short
+// lines, 2 one long line.
+std::string HelpFileOfShape(int shape, int megabytes) {
+    const std::size_t size = std::size_t(megabytes) << 20;
+    std::string file = "@topic 1 T\n";
+    if (shape == 0) {
+        file.append(size - file.size() - 6, '\n');
+        file += "слово";
+    } else if (shape == 1) {
+        while (file.size() + 2 <= size)
+            file += "a\n";
+    } else {
+        file.append(size - file.size(), 'x');
+    }
+    return file;
+}
+
+void BM_HelpTopicOfShape(benchmark::State& state) {
+    const std::string file = HelpFileOfShape(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindHelpTopic(file, 1));
+    state.counters["heap_mb"] = HeapInUseMb();
+}
+
+// The viewer shown with a topic of short lines and painted: the part of F1 that is Qt's.
+void BM_HelpViewerShowsShortLines(benchmark::State& state) {
+    const HelpTopic topic = *FindHelpTopic(HelpFileOfShape(1, int(state.range(0))), 1);
+    for (auto _ : state) {
+        qtbackend::ShowHelpViewer(nullptr, topic);
+        Settle();
+    }
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+
 // The viewer shown with the topic and painted.
 void BM_HelpViewerShowsAMegabyteLine(benchmark::State& state) {
     const std::string file = "@topic 1 T\n" + std::string(1'000'000, 'x') + "\n";
@@ -134,6 +168,11 @@ BENCHMARK(BM_EditFieldTakesAMegabyte)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_KeysInAMegabyte)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_HelpTopicOfAMegabyteLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HelpViewerShowsAMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_HelpTopicOfShape)
+    ->ArgsProduct({{0, 1, 2}, {1, 2, 4}})
+    ->ArgNames({"shape", "mb"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HelpViewerShowsShortLines)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
