@@ -1,14 +1,11 @@
 #include "platform/qt/formwindow.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "platform/application.h"
 #include "platform/forms.h"

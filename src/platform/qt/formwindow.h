@@ -2,7 +2,6 @@
 // the client that shows the surface, and the scroll bars.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <map>
 #include <vector>

@@ -118,8 +118,8 @@ EM_JS(void, page_place, (int id, int left, int top, int width, int height), {
 EM_JS(void, page_set_visible, (int id, int visible), {
     Module.quorvelPage.setVisible(id, visible);
 });
-EM_JS(void, page_set_enabled, (int id, int enabled, int clicking), {
-    Module.quorvelPage.setEnabled(id, enabled, clicking);
+EM_JS(void, page_set_enabled, (int id, int enabled), {
+    Module.quorvelPage.setEnabled(id, enabled);
 });
 EM_JS(void, page_set_caption, (int id, const char* text, int length), {
     Module.quorvelPage.setCaption(id, Module.quorvelPage.text(text, length));
@@ -273,9 +273,7 @@ class WebControl : public backend::ControlView {
         ShowFace();
     }
     void ApplyVisible() override { page_set_visible(id_, control_.Visible()); }
-    void ApplyEnabled() override {
-        page_set_enabled(id_, control_.Enabled(), TControl::Clicking() == &control_);
-    }
+    void ApplyEnabled() override { page_set_enabled(id_, control_.Enabled()); }
     void ApplyCaption() override {
         page_set_caption(id_, TEXT(control_.Caption()));
         ShowFace();

@@ -88,7 +88,7 @@ export function setVisible(id, visible) {
     c.el.hidden = !visible;
 }
 
-export function setEnabled(id, enabled, clicking) {
+export function setEnabled(id, enabled) {
   const c = controls.get(id);
   if (!c)
     return;
