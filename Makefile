@@ -69,10 +69,10 @@ web: web-deps
 	cmake --preset web $(CONFIGURE) >/dev/null
 	cmake --build --preset web -j $(JOBS)
 
-# Serves the page on this machine only; WEB_PORT chooses the port.
+# Serves the page on this machine only, with the headers of a release (tools/serve_page.py);
+# WEB_PORT chooses the port.
 web-run: web
-	@echo "Quorvel: http://127.0.0.1:$${WEB_PORT:-8000}/  (Ctrl+C stops the server)"
-	cd build/web/page && python3 -m http.server $${WEB_PORT:-8000} --bind 127.0.0.1
+	python3 tools/serve_page.py build/web/page $${WEB_PORT:-8000}
 
 # The core, the units and the tests that need no Qt compiled for the browser, run under node.
 web-test: web
