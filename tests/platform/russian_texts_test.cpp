@@ -2,11 +2,11 @@
 // user can reach come in Russian whatever the locale, the program's own texts stay as they are.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -20,6 +20,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
+#include "platform/qt/messagetext.h"
 
 namespace {
 
@@ -56,13 +57,22 @@ TEST(RussianTexts, TheEditFieldsContextMenuIsInRussian) {
 }
 
 TEST(RussianTexts, TheHelpTextsContextMenuIsInRussian) {
-    // The help viewer shows its topic in a read-only plain text field.
-    QPlainTextEdit text("текст");
-    text.setReadOnly(true);
-    const std::unique_ptr<QMenu> menu(text.createStandardContextMenu());
-    const QStringList texts = MenuTexts(menu.get());
-    EXPECT_TRUE(texts.contains("Копировать")) << texts.join(", ").toStdString();
-    EXPECT_TRUE(texts.contains("Выделить всё")) << texts.join(", ").toStdString();
+    const std::unique_ptr<QWidget> text(
+        qtbackend::CreateHelpTextView("текст", QApplication::font(), nullptr));
+    text->resize(200, 100);
+    text->show();
+    QStringList texts;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        texts = MenuTexts(menu);
+        menu->close();
+    });
+    QWidget* viewport = qobject_cast<QAbstractScrollArea*>(text.get())->viewport();
+    QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(10, 10),
+                           viewport->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(viewport, &open);
+    EXPECT_EQ(texts.join(" | ").toStdString(), "Копировать | Выделить всё");
 }
 
 TEST(RussianTexts, TheScrollBarsMenuIsInRussian) {

@@ -14,8 +14,8 @@ namespace {
 
 // Group boxes read as groupings, panels and a box's long text as the texts they show.
 QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
-    if (IsMessageTextView(object))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
+    if (QAccessibleInterface* text = MessageTextViewAccessible(object))
+        return text;
     if (!IsFace(object))
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
