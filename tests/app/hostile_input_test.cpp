@@ -330,6 +330,41 @@ TEST_F(CalculatorTest, AMegabyteInTheFieldCostsLittleMoreThanItsOwnSize) {
     EXPECT_LT(held, 10.0) << held << " MB held for a 1 MB text";
 }
 
+TEST_F(CalculatorTest, AssistiveTechnologyReadsAndEditsTheWholeOfALongEntry) {
+    TForm2& f = *Form2;
+    std::string entry;
+    for (int i = 0; entry.size() < 10'000; ++i)
+        entry += std::to_string(i % 10);
+    Paste(*f.Edit1, entry);
+    BoundedEdit* edit = LineEditOf(*f.Edit1);
+    ASSERT_LT(edit->text().size(), qsizetype(entry.size())) << "only a part is laid out";
+    QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_TRUE(acc && acc->textInterface() && acc->editableTextInterface());
+    QAccessibleTextInterface* text = acc->textInterface();
+    const QString whole = QString::fromStdString(entry);
+    EXPECT_EQ(text->characterCount(), whole.size());
+    EXPECT_EQ(acc->text(QAccessible::Value), whole);
+    // Any range, the part laid out or not.
+    for (const auto& [from, to] : std::vector<std::pair<int, int>>{
+             {0, 10'000}, {0, 10}, {9'990, 10'000}, {4'000, 6'500}, {9'999, 20'000}})
+        EXPECT_EQ(text->text(from, to), whole.mid(from, to - from)) << from << "-" << to;
+    EXPECT_EQ(text->cursorPosition(), whole.size());
+
+    // A selection reaching past the part laid out is read and set whole.
+    text->setSelection(0, 100, 9'900);
+    int start = 0, end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(100, 9'900));
+    EXPECT_EQ(edit->FullSelection(), std::make_pair(qsizetype(100), qsizetype(9'900)));
+
+    // Edits through the interface are the user's: the control's text follows.
+    acc->editableTextInterface()->replaceText(0, 9'999, "1");
+    EXPECT_EQ(f.Edit1->Text(), "1" + entry.substr(9'999));
+    acc->editableTextInterface()->insertText(1, "2");
+    EXPECT_EQ(f.Edit1->Text(), "12" + entry.substr(9'999));
+    EXPECT_EQ(text->characterCount(), 3);
+}
+
 // Help files of the test's own beside the test program, each removed afterwards.
 class HostileHelpFile : public ::testing::Test {
   protected:

@@ -1,9 +1,11 @@
 #include "platform/qt/editfield.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -182,6 +184,25 @@ void BoundedEdit::ReplaceUnrecorded(qsizetype from, qsizetype to, const QString&
     full.clear();
     Show(std::move(changed), from + s.size(), from + s.size());
     Edited();
+}
+
+QRect BoundedEdit::CharacterRect(qsizetype pos) const {
+    const qsizetype at = pos - head_.size();
+    const QString shown = text();
+    if (at < 0 || at >= shown.size())
+        return {};
+    // The line edit scrolls its text: the cursor's place gives the offset.
+    const QFontMetrics metrics(font());
+    const int scrolled =
+        cursorRect().center().x() - metrics.horizontalAdvance(shown.first(cursorPosition()));
+    const int x = scrolled + metrics.horizontalAdvance(shown.first(at));
+    const int w = metrics.horizontalAdvance(shown.sliced(at, 1));
+    return QRect(x, cursorRect().top(), std::max(w, 1), cursorRect().height());
+}
+
+qsizetype BoundedEdit::PositionAt(QPoint at) const {
+    // cursorPositionAt is not const, though it changes nothing.
+    return head_.size() + const_cast<BoundedEdit*>(this)->cursorPositionAt(at);
 }
 
 void BoundedEdit::ReplaceSelection(const QString& s) {
@@ -415,6 +436,100 @@ void BoundedEdit::contextMenuEvent(QContextMenuEvent* e) {
         connect(action, &QAction::triggered, this, run);
     }
     menu->popup(e->globalPos());
+}
+
+namespace {
+
+class BoundedEditAccessibleImpl : public QAccessibleWidget,
+                                  public QAccessibleTextInterface,
+                                  public QAccessibleEditableTextInterface {
+  public:
+    explicit BoundedEditAccessibleImpl(BoundedEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectableText = true;
+        s.readOnly = Edit()->isReadOnly();
+        s.editable = !s.readOnly;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return Edit()->FullText();
+        return QAccessibleWidget::text(t);
+    }
+
+    void selection(int index, int* start, int* end) const override {
+        const auto [anchor, cursor] = Edit()->FullSelection();
+        *start = *end = 0;
+        if (index == 0 && anchor != cursor) {
+            *start = int(std::min(anchor, cursor));
+            *end = int(std::max(anchor, cursor));
+        }
+    }
+    int selectionCount() const override {
+        const auto [anchor, cursor] = Edit()->FullSelection();
+        return anchor != cursor ? 1 : 0;
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override {
+        Edit()->SelectFull(Edit()->FullCursor(), Edit()->FullCursor());
+    }
+    void setSelection(int, int start, int end) override {
+        Edit()->SelectFull(Clamped(start), Clamped(end));
+    }
+    int cursorPosition() const override { return int(Edit()->FullCursor()); }
+    void setCursorPosition(int position) override {
+        Edit()->SelectFull(Clamped(position), Clamped(position));
+    }
+    QString text(int start, int end) const override {
+        const qsizetype from = Clamped(start);
+        const qsizetype to = end < 0 ? Edit()->FullLength() : std::max(from, Clamped(end));
+        return Edit()->FullText().sliced(from, to - from);
+    }
+    int characterCount() const override { return int(Edit()->FullLength()); }
+    QRect characterRect(int offset) const override {
+        const QRect r = Edit()->CharacterRect(offset);
+        return r.isNull() ? r : QRect(Edit()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint at = Edit()->mapFromGlobal(point);
+        return Edit()->rect().contains(at) ? int(Edit()->PositionAt(at)) : -1;
+    }
+    void scrollToSubstring(int start, int) override { setCursorPosition(start); }
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (Edit()->isReadOnly())
+            return;
+        const qsizetype from = Clamped(start);
+        Edit()->ReplaceUnrecorded(from, std::max(from, Clamped(end)), text);
+    }
+
+  private:
+    BoundedEdit* Edit() const { return static_cast<BoundedEdit*>(widget()); }
+    qsizetype Clamped(int pos) const { return std::clamp<qsizetype>(pos, 0, Edit()->FullLength()); }
+};
+
+}  // namespace
+
+QAccessibleInterface* BoundedEditAccessible(QObject* object) {
+    auto* edit = dynamic_cast<BoundedEdit*>(object);
+    return edit ? new BoundedEditAccessibleImpl(edit) : nullptr;
 }
 
 }  // namespace qtbackend
