@@ -82,7 +82,17 @@ QtMessageHandler qtHandler = nullptr;
 bool starting = false;
 std::vector<std::pair<QtMsgType, QString>> heldBack;
 
+// Without XDG_RUNTIME_DIR Qt says so in English and makes a folder of its own, mode 0700, whose
+// owner and mode it checks (and does without it where they are wrong): nothing for the user to do.
+bool IsAboutRuntimeFolder(const QString& message) {
+    return message.startsWith(QLatin1String("QStandardPaths: ")) &&
+           (message.contains(QLatin1String("XDG_RUNTIME_DIR")) ||
+            message.contains(QLatin1String("runtime directory")));
+}
+
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && IsAboutRuntimeFolder(message))
+        return;
     // The display went away under the running program (its server ended, the session closed):
     // Qt would say so in English and leave through exit(), running destructors against a dead
     // connection.
