@@ -35,6 +35,20 @@ QStringList MenuTexts(QMenu* menu) {
     return texts;
 }
 
+// The texts of the context menu that a right click at `at` on `target` opens.
+QStringList ContextMenuTexts(QWidget* target, QPoint at) {
+    QStringList texts;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        texts = MenuTexts(menu);
+        menu->close();
+    });
+    QContextMenuEvent open(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &open);
+    return texts;
+}
+
 // The locale is the user's, whatever it is; only Qt's texts are Russian.
 TEST(RussianTexts, TheProgramRunsInTheUsersLocale) {
     const char* expected = std::getenv("QUORVEL_TEST_LOCALE");
@@ -61,17 +75,8 @@ TEST(RussianTexts, TheHelpTextsContextMenuIsInRussian) {
         qtbackend::CreateHelpTextView("текст", QApplication::font(), nullptr));
     text->resize(200, 100);
     text->show();
-    QStringList texts;
-    QTimer::singleShot(50, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_TRUE(menu);
-        texts = MenuTexts(menu);
-        menu->close();
-    });
-    QWidget* viewport = qobject_cast<QAbstractScrollArea*>(text.get())->viewport();
-    QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(10, 10),
-                           viewport->mapToGlobal(QPoint(10, 10)));
-    QApplication::sendEvent(viewport, &open);
+    const QStringList texts = ContextMenuTexts(
+        qobject_cast<QAbstractScrollArea*>(text.get())->viewport(), QPoint(10, 10));
     EXPECT_EQ(texts.join(" | ").toStdString(), "Копировать | Выделить всё");
 }
 
@@ -80,16 +85,7 @@ TEST(RussianTexts, TheScrollBarsMenuIsInRussian) {
     QScrollBar bar(Qt::Vertical);
     bar.resize(16, 200);
     bar.show();
-    QStringList texts;
-    QTimer::singleShot(50, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_TRUE(menu);
-        texts = MenuTexts(menu);
-        menu->close();
-    });
-    QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(8, 100),
-                           bar.mapToGlobal(QPoint(8, 100)));
-    QApplication::sendEvent(&bar, &open);
+    const QStringList texts = ContextMenuTexts(&bar, QPoint(8, 100));
     EXPECT_EQ(texts.join(" | ").toStdString(),
               "Прокрутить сюда | Вверх | Вниз | На страницу вверх | На страницу вниз | "
               "Прокрутить вверх | Прокрутить вниз");

@@ -1,6 +1,5 @@
 #include "platform/qt/editfield.h"
 
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -13,6 +12,8 @@
 #include <QMimeData>
 #include <algorithm>
 #include <climits>
+
+#include "platform/qt/wholetext.h"
 
 namespace qtbackend {
 
@@ -440,23 +441,19 @@ void BoundedEdit::contextMenuEvent(QContextMenuEvent* e) {
 
 namespace {
 
-class BoundedEditAccessibleImpl : public QAccessibleWidget,
-                                  public QAccessibleTextInterface,
+class BoundedEditAccessibleImpl : public WholeTextAccessible,
                                   public QAccessibleEditableTextInterface {
   public:
     explicit BoundedEditAccessibleImpl(BoundedEdit* edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText) {}
+        : WholeTextAccessible(edit, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
         if (t == QAccessible::EditableTextInterface)
             return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
+        return WholeTextAccessible::interface_cast(t);
     }
     QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.selectableText = true;
+        QAccessible::State s = WholeTextAccessible::state();
         s.readOnly = Edit()->isReadOnly();
         s.editable = !s.readOnly;
         return s;
@@ -464,52 +461,9 @@ class BoundedEditAccessibleImpl : public QAccessibleWidget,
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
             return Edit()->FullText();
-        return QAccessibleWidget::text(t);
+        return WholeTextAccessible::text(t);
     }
-
-    void selection(int index, int* start, int* end) const override {
-        const auto [anchor, cursor] = Edit()->FullSelection();
-        *start = *end = 0;
-        if (index == 0 && anchor != cursor) {
-            *start = int(std::min(anchor, cursor));
-            *end = int(std::max(anchor, cursor));
-        }
-    }
-    int selectionCount() const override {
-        const auto [anchor, cursor] = Edit()->FullSelection();
-        return anchor != cursor ? 1 : 0;
-    }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int) override {
-        Edit()->SelectFull(Edit()->FullCursor(), Edit()->FullCursor());
-    }
-    void setSelection(int, int start, int end) override {
-        Edit()->SelectFull(Clamped(start), Clamped(end));
-    }
-    int cursorPosition() const override { return int(Edit()->FullCursor()); }
-    void setCursorPosition(int position) override {
-        Edit()->SelectFull(Clamped(position), Clamped(position));
-    }
-    QString text(int start, int end) const override {
-        const qsizetype from = Clamped(start);
-        const qsizetype to = end < 0 ? Edit()->FullLength() : std::max(from, Clamped(end));
-        return Edit()->FullText().sliced(from, to - from);
-    }
-    int characterCount() const override { return int(Edit()->FullLength()); }
-    QRect characterRect(int offset) const override {
-        const QRect r = Edit()->CharacterRect(offset);
-        return r.isNull() ? r : QRect(Edit()->mapToGlobal(r.topLeft()), r.size());
-    }
-    int offsetAtPoint(const QPoint& point) const override {
-        const QPoint at = Edit()->mapFromGlobal(point);
-        return Edit()->rect().contains(at) ? int(Edit()->PositionAt(at)) : -1;
-    }
-    void scrollToSubstring(int start, int) override { setCursorPosition(start); }
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return {};
-    }
+    using WholeTextAccessible::text;
 
     void deleteText(int start, int end) override { replaceText(start, end, QString()); }
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
@@ -520,9 +474,22 @@ class BoundedEditAccessibleImpl : public QAccessibleWidget,
         Edit()->ReplaceUnrecorded(from, std::max(from, Clamped(end)), text);
     }
 
+  protected:
+    QString WholeText() const override { return Edit()->FullText(); }
+    qsizetype Length() const override { return Edit()->FullLength(); }
+    std::pair<qsizetype, qsizetype> Selection() const override {
+        const auto [anchor, cursor] = Edit()->FullSelection();
+        return {std::min(anchor, cursor), std::max(anchor, cursor)};
+    }
+    qsizetype Cursor() const override { return Edit()->FullCursor(); }
+    void Select(qsizetype anchor, qsizetype cursor) override { Edit()->SelectFull(anchor, cursor); }
+    QRect CharacterRectIn(qsizetype pos) const override { return Edit()->CharacterRect(pos); }
+    qsizetype OffsetIn(QPoint at) const override { return Edit()->PositionAt(at); }
+    // Qt's own line edit scrolls a substring into view by moving its cursor there.
+    void ScrollTo(qsizetype pos) override { Edit()->SelectFull(pos, pos); }
+
   private:
     BoundedEdit* Edit() const { return static_cast<BoundedEdit*>(widget()); }
-    qsizetype Clamped(int pos) const { return std::clamp<qsizetype>(pos, 0, Edit()->FullLength()); }
 };
 
 }  // namespace

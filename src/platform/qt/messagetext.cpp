@@ -4,7 +4,6 @@
 #include "platform/qt/messagetext.h"
 
 #include <QAbstractScrollArea>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -16,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "platform/qt/wholetext.h"
 
 namespace qtbackend {
 
@@ -308,75 +309,35 @@ class MessageTextView : public QAbstractScrollArea {
     int cutWidth_ = -1;
 };
 
-// What assistive technology reads of the view: its whole text through the text interface, as
-// Qt's own text fields give it, whatever part of it is on screen.
-class MessageTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// What assistive technology reads of the view: its whole text, whatever part is on screen.
+class MessageTextAccessible : public WholeTextAccessible {
   public:
     explicit MessageTextAccessible(MessageTextView* view)
-        : QAccessibleWidget(
+        : WholeTextAccessible(
               view, view->FieldLook() ? QAccessible::EditableText : QAccessible::StaticText) {}
 
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
     QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
+        QAccessible::State s = WholeTextAccessible::state();
         s.readOnly = true;
-        s.selectableText = true;
         s.multiLine = true;
         return s;
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value && View()->FieldLook())
             return View()->Text();
-        return QAccessibleWidget::text(t);
+        return WholeTextAccessible::text(t);
     }
+    using WholeTextAccessible::text;
 
-    void selection(int index, int* start, int* end) const override {
-        const auto [from, to] = View()->Selection();
-        *start = *end = 0;
-        if (index == 0 && from != to) {
-            *start = int(from);
-            *end = int(to);
-        }
-    }
-    int selectionCount() const override {
-        const auto [from, to] = View()->Selection();
-        return from != to ? 1 : 0;
-    }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int) override { View()->Select(View()->Cursor(), View()->Cursor()); }
-    void setSelection(int, int start, int end) override { View()->Select(start, end); }
-    int cursorPosition() const override { return int(View()->Cursor()); }
-    void setCursorPosition(int position) override { View()->Select(position, position); }
-    QString text(int start, int end) const override {
-        const QString& all = View()->Text();
-        start = std::clamp(start, 0, int(all.size()));
-        end = end < 0 ? int(all.size()) : std::clamp(end, start, int(all.size()));
-        return all.mid(start, end - start);
-    }
-    int characterCount() const override { return int(View()->Text().size()); }
-    QRect characterRect(int offset) const override {
-        const QRect r = View()->CharacterRect(offset);
-        if (r.isNull())
-            return r;
-        return QRect(View()->viewport()->mapToGlobal(r.topLeft()), r.size());
-    }
-    int offsetAtPoint(const QPoint& point) const override {
-        const QPoint at = View()->viewport()->mapFromGlobal(point);
-        if (!View()->viewport()->rect().contains(at))
-            return -1;
-        return int(View()->OffsetAt(at));
-    }
-    void scrollToSubstring(int start, int) override { View()->ScrollTo(start); }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        (void)offset;
-        return {};
-    }
+  protected:
+    QString WholeText() const override { return View()->Text(); }
+    std::pair<qsizetype, qsizetype> Selection() const override { return View()->Selection(); }
+    qsizetype Cursor() const override { return View()->Cursor(); }
+    void Select(qsizetype anchor, qsizetype cursor) override { View()->Select(anchor, cursor); }
+    QWidget* Area() const override { return View()->viewport(); }
+    QRect CharacterRectIn(qsizetype pos) const override { return View()->CharacterRect(pos); }
+    qsizetype OffsetIn(QPoint at) const override { return View()->OffsetAt(at); }
+    void ScrollTo(qsizetype pos) override { View()->ScrollTo(pos); }
 
   private:
     MessageTextView* View() const { return static_cast<MessageTextView*>(widget()); }
