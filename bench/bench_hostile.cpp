@@ -117,13 +117,14 @@ void BM_HelpTopicOfAMegabyteLine(benchmark::State& state) {
         benchmark::DoNotOptimize(FindHelpTopic(file, 1));
 }
 
-// A help file of `megabytes` MB in one of three shapes: 0 blank lines before one word, 1 short
+// A help file of `megabytes` MB in one of three shapes: 0 blank lines between two words, 1 short
 // lines, 2 one long line.
 std::string HelpFileOfShape(int shape, int megabytes) {
     const std::size_t size = std::size_t(megabytes) << 20;
     std::string file = "@topic 1 T\n";
     if (shape == 0) {
-        file.append(size - file.size() - 6, '\n');
+        file += "слово";
+        file.append(size - file.size() - 10, '\n');
         file += "слово";
     } else if (shape == 1) {
         while (file.size() + 2 <= size)
@@ -141,13 +142,22 @@ void BM_HelpTopicOfShape(benchmark::State& state) {
     state.counters["heap_mb"] = HeapInUseMb();
 }
 
-// The viewer shown with a topic of short lines and painted: the part of F1 that is Qt's.
-void BM_HelpViewerShowsShortLines(benchmark::State& state) {
-    const HelpTopic topic = *FindHelpTopic(HelpFileOfShape(1, int(state.range(0))), 1);
+// The viewer shown with a topic of each shape and painted: the part of F1 that is Qt's. The
+// heap counter is what the shown viewer holds beside the topic.
+void BM_HelpViewerShowsShape(benchmark::State& state) {
+    const HelpTopic topic =
+        *FindHelpTopic(HelpFileOfShape(int(state.range(0)), int(state.range(1))), 1);
+    // Measured from no viewer at all: one left by an earlier run holds its own topic.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "HelpViewer")
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const double before = HeapInUseMb();
     for (auto _ : state) {
         qtbackend::ShowHelpViewer(nullptr, topic);
         Settle();
     }
+    state.counters["heap_mb"] = HeapInUseMb() - before;
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
@@ -172,7 +182,11 @@ BENCHMARK(BM_HelpTopicOfShape)
     ->ArgsProduct({{0, 1, 2}, {1, 2, 4}})
     ->ArgNames({"shape", "mb"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HelpViewerShowsShortLines)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HelpViewerShowsShape)
+    ->ArgsProduct({{0, 1, 2}, {1, 2, 4}})
+    ->ArgNames({"shape", "mb"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "app/UnitQuorvel.h"
+#include "platform/application.h"
 #include "quorvel_version.h"
 
 namespace {
@@ -34,5 +36,10 @@ int main(int argc, char** argv) {
             return Flushed();
         }
     }
-    return RunQuorvel(argv[0]);
+    try {
+        return RunQuorvel(argv[0]);
+    } catch (const std::bad_alloc&) {
+        // From Qt's own code, past every handler of ours.
+        ExitOutOfMemory();
+    }
 }

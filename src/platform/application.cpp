@@ -1,6 +1,9 @@
 #include "platform/application.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "platform/current_backend.h"
@@ -16,6 +19,12 @@ TApplication theApplication;
 
 TApplication* Application = &theApplication;
 
+void ExitOutOfMemory() {
+    static constexpr char kLine[] = "quorvel: недостаточно памяти, программа завершена.\n";
+    [[maybe_unused]] const ssize_t written = ::write(2, kLine, sizeof kLine - 1);
+    ::_exit(1);
+}
+
 TApplication::TApplication() = default;
 TApplication::~TApplication() {
     if (Application == this)
@@ -23,6 +32,9 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize(const char* programName) {
+    // An error box needs memory too: where there is none left the program says so and ends,
+    // rather than fail again inside the box or leave a half-done handler behind.
+    std::set_new_handler(ExitOutOfMemory);
     if (!backend::Exists())
         backend::Install(backend::CreateBackend(programName));
 }
@@ -138,6 +150,8 @@ void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender) {
     if (handler) {
         try {
             handler(sender);
+        } catch (const std::bad_alloc&) {
+            ExitOutOfMemory();  // Qt's containers throw it without asking the new handler
         } catch (const std::exception& e) {
             ShowException(e);
         } catch (...) {

@@ -8,6 +8,10 @@
 #include "controls.h"
 #include "forms.h"
 
+// Ends the program at once with one line on standard error saying that the memory ran out, and
+// status 1; it allocates nothing. Start-up makes it what a failed `new` calls.
+[[noreturn]] void ExitOutOfMemory();
+
 class TApplication {
   public:
     TApplication();

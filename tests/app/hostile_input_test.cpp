@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -14,7 +16,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -327,6 +330,41 @@ TEST_F(CalculatorTest, AMegabyteInTheFieldCostsLittleMoreThanItsOwnSize) {
     EXPECT_LT(held, 10.0) << held << " MB held for a 1 MB text";
 }
 
+TEST_F(CalculatorTest, AssistiveTechnologyReadsAndEditsTheWholeOfALongEntry) {
+    TForm2& f = *Form2;
+    std::string entry;
+    for (int i = 0; entry.size() < 10'000; ++i)
+        entry += std::to_string(i % 10);
+    Paste(*f.Edit1, entry);
+    BoundedEdit* edit = LineEditOf(*f.Edit1);
+    ASSERT_LT(edit->text().size(), qsizetype(entry.size())) << "only a part is laid out";
+    QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_TRUE(acc && acc->textInterface() && acc->editableTextInterface());
+    QAccessibleTextInterface* text = acc->textInterface();
+    const QString whole = QString::fromStdString(entry);
+    EXPECT_EQ(text->characterCount(), whole.size());
+    EXPECT_EQ(acc->text(QAccessible::Value), whole);
+    // Any range, the part laid out or not.
+    for (const auto& [from, to] : std::vector<std::pair<int, int>>{
+             {0, 10'000}, {0, 10}, {9'990, 10'000}, {4'000, 6'500}, {9'999, 20'000}})
+        EXPECT_EQ(text->text(from, to), whole.mid(from, to - from)) << from << "-" << to;
+    EXPECT_EQ(text->cursorPosition(), whole.size());
+
+    // A selection reaching past the part laid out is read and set whole.
+    text->setSelection(0, 100, 9'900);
+    int start = 0, end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(100, 9'900));
+    EXPECT_EQ(edit->FullSelection(), std::make_pair(qsizetype(100), qsizetype(9'900)));
+
+    // Edits through the interface are the user's: the control's text follows.
+    acc->editableTextInterface()->replaceText(0, 9'999, "1");
+    EXPECT_EQ(f.Edit1->Text(), "1" + entry.substr(9'999));
+    acc->editableTextInterface()->insertText(1, "2");
+    EXPECT_EQ(f.Edit1->Text(), "12" + entry.substr(9'999));
+    EXPECT_EQ(text->characterCount(), 3);
+}
+
 // Help files of the test's own beside the test program, each removed afterwards.
 class HostileHelpFile : public ::testing::Test {
   protected:
@@ -362,7 +400,7 @@ class HostileHelpFile : public ::testing::Test {
 
 QString ShownHelpText() {
     QWidget* viewer = ShownHelpViewer();
-    return viewer ? viewer->findChild<QPlainTextEdit*>("HelpText")->toPlainText() : QString();
+    return viewer ? HelpViewerText(viewer) : QString();
 }
 
 TEST_F(HostileHelpFile, ReadingTakesRegularFilesUpToTheLimitAndNeverBlocks) {
@@ -480,6 +518,112 @@ TEST_F(HostileHelpFile, LongLinesBinaryAndBadUtf8AreShownReadably) {
         ASSERT_TRUE(l.endsWith(u' '));
     }
     EXPECT_EQ(lines.join(QString()), QString::fromStdString(words));
+}
+
+struct LongTopic {
+    const char* file;
+    std::string body;   // after "@topic 1 T\n"
+    std::size_t lines;  // the viewer's lines at least
+};
+
+TEST_F(HostileHelpFile, ManyShortBlankOrLongLinesOpenWholeInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
+#endif
+    const std::size_t big = kMaxHelpFileSize - 64;
+    const std::vector<LongTopic> cases = {
+        {"blank-lines", "начало" + std::string(256 * 1024, '\n') + "конец\n", 256 * 1024 + 1},
+        {"short-lines", Repeated("ab\n", 2 * 1024 * 1024 / 3), 2 * 1024 * 1024 / 3 - 1},
+        {"one-line", std::string(big, 'x') + "\n", big / kMaxHelpLineChars},
+        {"short-lines-at-limit", Repeated("a\n", big / 2), big / 2 - 1},
+    };
+    for (const LongTopic& c : cases) {
+        SCOPED_TRACE(c.file);
+        Write(c.file, "@topic 1 T\n" + c.body);
+        const double before = HeapInUseMb();
+        HelpCall(nullptr, name(), HELP_CONTEXT, 1);
+        QCoreApplication::processEvents();
+        QWidget* viewer = ShownHelpViewer();
+        ASSERT_TRUE(viewer);
+        viewer->repaint();
+        const double held = HeapInUseMb() - before;
+        const QString shown = HelpViewerText(viewer);
+        // The whole topic, its lines broken within the bound, as the core reads it.
+        const std::optional<HelpTopic> topic = FindHelpTopic("@topic 1 T\n" + c.body, 1);
+        ASSERT_TRUE(topic);
+        EXPECT_TRUE(shown == QString::fromStdString(topic->text));
+        EXPECT_GE(std::size_t(shown.count(u'\n')) + 1, c.lines);
+        EXPECT_GE(qtbackend::MessageTextViewLineCount(HelpTextView(viewer)), c.lines);
+        // The file's text as read, as the topic and as UTF-16 on screen, and a few words for
+        // each line: laid out whole, a megabyte of short lines took some 270 MB.
+        const double fileMb = double(c.body.size()) / (1024.0 * 1024.0);
+        EXPECT_LT(held, 20 * fileMb + 8) << held << " MB held for " << fileMb << " MB of help";
+        viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(HostileHelpFile, ALongTopicScrollsByKeysAndReadsWholeToAssistiveTechnology) {
+    std::string body;
+    for (int i = 0; i < 5000; ++i)
+        body += "строка " + std::to_string(i) + "\n";
+    Write("keys", "@topic 1 T\n" + body);
+    HelpCall(nullptr, name(), HELP_CONTEXT, 1);
+    QWidget* viewer = ShownHelpViewer();
+    ASSERT_TRUE(viewer);
+    auto* view = qobject_cast<QAbstractScrollArea*>(HelpTextView(viewer));
+    ASSERT_TRUE(view);
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int from, to;  // the scroll bar's value before and after; -1: its maximum
+    } keys[] = {
+        {Qt::Key_Down, Qt::NoModifier, 0, bar->singleStep()},
+        {Qt::Key_Up, Qt::NoModifier, bar->singleStep(), 0},
+        {Qt::Key_PageDown, Qt::NoModifier, 0, bar->pageStep()},
+        {Qt::Key_PageUp, Qt::NoModifier, bar->pageStep(), 0},
+        {Qt::Key_End, Qt::ControlModifier, 0, -1},
+        {Qt::Key_Home, Qt::ControlModifier, -1, 0},
+        {Qt::Key_End, Qt::NoModifier, 0, -1},
+        {Qt::Key_Home, Qt::NoModifier, -1, 0},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(QKeySequence(k.key | k.mods).toString().toStdString());
+        bar->setValue(k.from < 0 ? bar->maximum() : k.from);
+        PressKey(view, k.key, k.mods);
+        EXPECT_EQ(bar->value(), k.to < 0 ? bar->maximum() : k.to);
+    }
+    // The wheel scrolls too.
+    bar->setValue(0);
+    QWheelEvent wheel(QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    EXPECT_GT(bar->value(), 0);
+
+    // Select all and copy take the whole topic.
+    const QString whole = QString::fromStdString(body.substr(0, body.size() - 1));
+    PressKey(view, Qt::Key_A, Qt::ControlModifier);
+    PressKey(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), whole);
+
+    QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(view);
+    ASSERT_TRUE(acc && acc->textInterface());
+    EXPECT_EQ(acc->text(QAccessible::Name), "Справка");
+    EXPECT_TRUE(acc->state().readOnly);
+    QAccessibleTextInterface* text = acc->textInterface();
+    EXPECT_EQ(text->characterCount(), whole.size());
+    EXPECT_EQ(text->text(0, text->characterCount()), whole);
+    EXPECT_EQ(text->text(whole.size() - 10, whole.size()), whole.right(10));
+    EXPECT_EQ(text->selectionCount(), 1);
+    // Where a character stands on screen and back.
+    text->setCursorPosition(0);
+    EXPECT_EQ(text->selectionCount(), 0);
+    bar->setValue(0);
+    const QRect second = text->characterRect(1);
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(text->offsetAtPoint(second.center()), 1);
 }
 
 }  // namespace

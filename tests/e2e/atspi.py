@@ -16,6 +16,8 @@ Commands:
   center               print "x y", the middle of the first match
   name                 print the first match's accessible name
   text                 print the first match's text (its Text interface, else its name)
+  settext              put standard input in place of the first match's whole text (its
+                       EditableText interface)
   states               print the first match's states, one word each
   press                perform the first match's first action (a button's press)
   client               print "x y w h" of the client area of --window (screen coordinates)
@@ -414,6 +416,10 @@ def main():
         print(*state_words(acc))
     elif args.command == "press":
         acc.queryAction().doAction(0)
+    elif args.command == "settext":
+        if not acc.queryEditableText().setTextContents(sys.stdin.read()):
+            print(f"atspi: {what} refused the text", file=sys.stderr)
+            return 1
     else:
         print(f"atspi: unknown command {args.command!r}", file=sys.stderr)
         return 2

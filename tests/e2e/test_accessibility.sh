@@ -270,6 +270,16 @@ caption $M Edit2 20
 caption $M Panel8 45
 expect_controls $M "$W" "after both demand calculators"
 
+# A long entry reads whole over the text interface, though the field lays out only a part.
+LONG=$(yes 0123456789 | head -n 1000 | tr -d '\n')
+printf '%s' "$LONG" | e2e_atspi --window "$W" --role text settext 30 ||
+    e2e_fail "no 10,000 characters put into the quantity's field"
+got=$(e2e_atspi --window "$W" --role text text "$LONG") || e2e_fail "the long entry is not its name"
+e2e_expect_eq "${#got}" 10000 "characters of a 10,000-character entry over the text interface"
+[[ $got == "$LONG" ]] || e2e_fail "the long entry read back differs: ${got:0:40}...${got: -40}"
+printf 30 | e2e_atspi --window "$W" --role text settext "$LONG" || e2e_fail "the entry not put back"
+expect_controls $M "$W" "after the long entry was put back"
+
 # "2. Предложение": the numbers stay, under the supply captions.
 menu_keys Down Down Return
 hide $M Button{3..12} Button23 Button24 Button25 Image1 Panel9 Panel10 Label1

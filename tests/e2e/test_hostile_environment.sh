@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # An unfriendly environment: no session bus (nothing may be started or written for one), no
+# runtime folder named (nothing in English on the terminal, Qt's own folder private or unused), no
 # fonts at all (one Russian line naming the package, status 1), and the X server killed under
 # open windows and a box (one Russian line, a plain failure status, no core dump, no hang).
 source "$(dirname "$0")/lib.sh"
@@ -37,6 +38,29 @@ if [[ -n $started ]]; then
     kill $started 2>/dev/null
     e2e_fail "a session bus was started and outlived the program"
 fi
+
+# --- No runtime folder named ------------------------------------------------------------------
+# Qt then uses a folder of its own in the temporary folder; one that is there already but is no
+# private folder of the user's it leaves unused. Either way the terminal stays quiet.
+BARE_TMP=$(mktemp -d /tmp/quorvel-tmp.XXXXXX) || e2e_fail "no temporary folder"
+trap 'e2e_cleanup; rm -rf "$BARE_HOME" "$BARE_RUNTIME" "$BARE_TMP"' EXIT
+RUNTIME_NAME=runtime-$(id -un)
+for made in none file open; do
+    mkdir -p "$BARE_TMP/$made"
+    case $made in
+    file) : >"$BARE_TMP/$made/$RUNTIME_NAME" ;;
+    open) mkdir -m 0777 "$BARE_TMP/$made/$RUNTIME_NAME" ;;
+    esac
+    env -u XDG_RUNTIME_DIR TMPDIR="$BARE_TMP/$made" "$QUORVEL" >"$STDERR" 2>&1 &
+    APP_PID=$!
+    MAIN_WID=$(e2e_window Quorvel) || e2e_fail "no main window without XDG_RUNTIME_DIR ($made)"
+    xdotool windowactivate --sync "$MAIN_WID"
+    e2e_key alt+F4
+    e2e_wait_exit 10 || e2e_fail "the program did not end on Alt+F4 without XDG_RUNTIME_DIR ($made)"
+    e2e_expect_eq "$APP_RC" 0 "exit code without XDG_RUNTIME_DIR ($made)"
+    e2e_expect_eq "$(cat "$STDERR")" "" "output without XDG_RUNTIME_DIR ($made)"
+done
+e2e_expect_eq "$(stat -c %a "$BARE_TMP/none/$RUNTIME_NAME")" 700 "the runtime folder's mode"
 
 # --- No fonts -----------------------------------------------------------------------------------
 NO_FONTS=$E2E_SHOTS/$E2E_TEST-no-fonts.conf

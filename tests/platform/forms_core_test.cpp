@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "support/modal.h"
@@ -150,6 +153,24 @@ TEST_F(FormsTest, AnExceptionInAHandlerEndsItKeepsWhatItChangedAndShowsTheErrorB
     ASSERT_EQ(answer.count(), 1);
     EXPECT_EQ(answer.box().text, "Что-то не так.");
     EXPECT_EQ(answer.box().icon, "stop");
+}
+
+// Where memory runs out the program says so in one line and fails, whether `new` found none or
+// a container threw for it inside a handler; no error box, which would need memory too.
+TEST_F(FormsTest, RunningOutOfMemoryEndsTheProgramWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator reports a failed allocation its own way";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string line = "^quorvel: недостаточно памяти, программа завершена.\n$";
+    EXPECT_EXIT(
+        {
+            Application->Initialize();
+            std::vector<char> huge;
+            huge.reserve(std::size_t(1) << 62);
+        },
+        testing::ExitedWithCode(1), line);
+    EXPECT_EXIT(InHandler([] { throw std::bad_alloc(); }), testing::ExitedWithCode(1), line);
 }
 
 // The window system is asked for what the layout gives: the window at the form's place, the host

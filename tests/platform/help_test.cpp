@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -20,10 +19,6 @@
 #include "support/modal.h"
 
 namespace {
-
-QString ViewerText(QWidget* viewer) {
-    return viewer->findChild<QPlainTextEdit*>("HelpText")->toPlainText();
-}
 
 void CloseViewer() {
     if (QWidget* viewer = ShownHelpViewer())
@@ -177,8 +172,7 @@ TEST_F(HelpFileBesideExecutable, TopicIsShownInTheViewer) {
     ASSERT_TRUE(viewer);
     EXPECT_FALSE(viewer->isModal());
     EXPECT_EQ(viewer->windowTitle(), "Третий раздел");
-    EXPECT_EQ(ViewerText(viewer), "Текст третьего раздела.\n\nВторой абзац.");
-    EXPECT_TRUE(viewer->findChild<QPlainTextEdit*>("HelpText")->isReadOnly());
+    EXPECT_EQ(HelpViewerText(viewer), "Текст третьего раздела.\n\nВторой абзац.");
 }
 
 TEST_F(HelpFileBesideExecutable, CallingAgainReusesTheOpenViewer) {
@@ -188,7 +182,7 @@ TEST_F(HelpFileBesideExecutable, CallingAgainReusesTheOpenViewer) {
     HelpCall(nullptr, name(), HELP_CONTEXT, 4);
     EXPECT_EQ(ShownHelpViewer(), first);
     EXPECT_EQ(first->windowTitle(), "Справка");  // topic 4 has no title
-    EXPECT_EQ(ViewerText(first), "Четвёртый без заголовка.");
+    EXPECT_EQ(HelpViewerText(first), "Четвёртый без заголовка.");
     int viewers = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         viewers += w->objectName() == "HelpViewer";
@@ -209,7 +203,7 @@ TEST_F(HelpFileBesideExecutable, CloseButtonClosesTheViewer) {
     EXPECT_EQ(ShownHelpViewer(), nullptr);
     HelpCall(nullptr, name(), HELP_CONTEXT, 4);
     ASSERT_TRUE(ShownHelpViewer());
-    EXPECT_EQ(ViewerText(ShownHelpViewer()), "Четвёртый без заголовка.");
+    EXPECT_EQ(HelpViewerText(ShownHelpViewer()), "Четвёртый без заголовка.");
 }
 
 }  // namespace

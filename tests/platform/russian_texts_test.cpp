@@ -2,11 +2,11 @@
 // user can reach come in Russian whatever the locale, the program's own texts stay as they are.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -20,6 +20,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
+#include "platform/qt/messagetext.h"
 
 namespace {
 
@@ -31,6 +32,20 @@ QStringList MenuTexts(QMenu* menu) {
         // Without the access mark and the shortcut Qt adds after a tab.
         texts.push_back(a->text().section(u'\t', 0, 0).remove(u'&'));
     }
+    return texts;
+}
+
+// The texts of the context menu that a right click at `at` on `target` opens.
+QStringList ContextMenuTexts(QWidget* target, QPoint at) {
+    QStringList texts;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        texts = MenuTexts(menu);
+        menu->close();
+    });
+    QContextMenuEvent open(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &open);
     return texts;
 }
 
@@ -56,13 +71,13 @@ TEST(RussianTexts, TheEditFieldsContextMenuIsInRussian) {
 }
 
 TEST(RussianTexts, TheHelpTextsContextMenuIsInRussian) {
-    // The help viewer shows its topic in a read-only plain text field.
-    QPlainTextEdit text("текст");
-    text.setReadOnly(true);
-    const std::unique_ptr<QMenu> menu(text.createStandardContextMenu());
-    const QStringList texts = MenuTexts(menu.get());
-    EXPECT_TRUE(texts.contains("Копировать")) << texts.join(", ").toStdString();
-    EXPECT_TRUE(texts.contains("Выделить всё")) << texts.join(", ").toStdString();
+    const std::unique_ptr<QWidget> text(
+        qtbackend::CreateHelpTextView("текст", QApplication::font(), nullptr));
+    text->resize(200, 100);
+    text->show();
+    const QStringList texts = ContextMenuTexts(
+        qobject_cast<QAbstractScrollArea*>(text.get())->viewport(), QPoint(10, 10));
+    EXPECT_EQ(texts.join(" | ").toStdString(), "Копировать | Выделить всё");
 }
 
 TEST(RussianTexts, TheScrollBarsMenuIsInRussian) {
@@ -70,16 +85,7 @@ TEST(RussianTexts, TheScrollBarsMenuIsInRussian) {
     QScrollBar bar(Qt::Vertical);
     bar.resize(16, 200);
     bar.show();
-    QStringList texts;
-    QTimer::singleShot(50, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_TRUE(menu);
-        texts = MenuTexts(menu);
-        menu->close();
-    });
-    QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(8, 100),
-                           bar.mapToGlobal(QPoint(8, 100)));
-    QApplication::sendEvent(&bar, &open);
+    const QStringList texts = ContextMenuTexts(&bar, QPoint(8, 100));
     EXPECT_EQ(texts.join(" | ").toStdString(),
               "Прокрутить сюда | Вверх | Вниз | На страницу вверх | На страницу вниз | "
               "Прокрутить вверх | Прокрутить вниз");

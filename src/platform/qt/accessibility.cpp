@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/controls.h"
+#include "platform/qt/editfield.h"
 #include "platform/qt/formwindow.h"
 #include "platform/qt/messagetext.h"
 #include "platform/qt/qtbackend.h"
@@ -12,10 +13,13 @@ namespace qtbackend {
 
 namespace {
 
-// Group boxes read as groupings, panels and a box's long text as the texts they show.
+// Group boxes read as groupings, panels and a box's long text as the texts they show; the
+// edit fields and the long texts give their whole text to the text interface.
 QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
-    if (IsMessageTextView(object))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
+    if (QAccessibleInterface* text = MessageTextViewAccessible(object))
+        return text;
+    if (QAccessibleInterface* edit = BoundedEditAccessible(object))
+        return edit;
     if (!IsFace(object))
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);

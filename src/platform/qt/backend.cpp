@@ -1,4 +1,8 @@
 // The Qt backend: the application object, its style and icon, and the event loop.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__GLIBC__)
@@ -24,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/qt/formwindow.h"
@@ -76,6 +81,48 @@ QIcon ApplicationIcon() {
     return icon;
 }
 
+// Whether less than 32 MB of address space is left under the limit the process runs with: then
+// a failure on the way is the memory's. Allocates nothing and is safe in a signal handler.
+bool AddressSpaceNearlyGone() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+    char text[64] = {};
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0)
+        return false;
+    unsigned long long pages = 0;
+    for (const char* c = text; *c >= '0' && *c <= '9'; ++c)
+        pages = pages * 10 + unsigned(*c - '0');
+    const unsigned long long used =
+        pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+    return used + (32ull << 20) > limit.rlim_cur;
+}
+
+// A C library of the window system that gets no memory dereferences the null it got. Where the
+// address space has run out, that is said in one line; any other crash stays a crash.
+void OnCrash(int signal) {
+    if (AddressSpaceNearlyGone())
+        ExitOutOfMemory();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void ReportCrashesOfMemory() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    struct sigaction action {};
+    action.sa_handler = OnCrash;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGSEGV, &action, nullptr);
+    ::sigaction(SIGBUS, &action, nullptr);
+#endif
+}
+
 // Qt gives up with an English message and a core dump when it finds no display to open; the
 // user gets one line in Russian and a plain failure status instead.
 // Its warnings on the way are held back until the start has succeeded.
@@ -83,7 +130,17 @@ QtMessageHandler qtHandler = nullptr;
 bool starting = false;
 std::vector<std::pair<QtMsgType, QString>> heldBack;
 
+// Without XDG_RUNTIME_DIR Qt says so in English and makes a folder of its own, mode 0700, whose
+// owner and mode it checks (and does without it where they are wrong): nothing for the user to do.
+bool IsAboutRuntimeFolder(const QString& message) {
+    return message.startsWith(QLatin1String("QStandardPaths: ")) &&
+           (message.contains(QLatin1String("XDG_RUNTIME_DIR")) ||
+            message.contains(QLatin1String("runtime directory")));
+}
+
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && IsAboutRuntimeFolder(message))
+        return;
     // The display went away under the running program (its server ended, the session closed):
     // Qt would say so in English and leave through exit(), running destructors against a dead
     // connection.
@@ -92,7 +149,15 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         std::fputs("quorvel: связь с экраном потеряна, программа завершена.\n", stderr);
         ::_exit(1);
     }
+    // A thread Qt cannot start it waits for all the same (its D-Bus thread, for one), and a
+    // picture it cannot allocate would leave a window blank: both only when memory ran out.
+    if (message.startsWith(QLatin1String("QThread::start: Thread creation error")) ||
+        message.startsWith(QLatin1String("QImage: out of memory")))
+        ExitOutOfMemory();
     if (starting && type == QtFatalMsg) {
+        // A plugin or library that could not be mapped for want of address space.
+        if (AddressSpaceNearlyGone())
+            ExitOutOfMemory();
         std::fputs(
             "quorvel: не удалось открыть экран: нет доступного дисплея (DISPLAY или "
             "WAYLAND_DISPLAY).\n",
@@ -111,10 +176,29 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 // gone. A fixed threshold gives such blocks back to the system. Fixing it also fixes the trim
 // threshold at 128 KB, which would shrink the heap and fault it back in on nearly every paint: the
 // trim threshold is set apart, high enough for a paint's own scratch memory.
+//
+// One arena for every thread: glibc would reserve 64 MB of address space for each thread that
+// allocates (Qt's X event reader, its D-Bus thread), which under an address-space limit is most
+// of what the program may take, for a gain no thread of ours needs.
 void GiveLargeBlocksBack() {
 #if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+#endif
+}
+
+// Qt's few threads (the X event reader, the D-Bus thread) take the stack size of the process's
+// limit, 8 MB each as a rule, of which they use a few kilobytes: under an address-space limit that
+// is memory the windows need.
+void SmallThreadStacks() {
+#if defined(__GLIBC__)
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0)
+        return;
+    if (pthread_attr_setstacksize(&attr, 1024 * 1024) == 0)
+        pthread_setattr_default_np(&attr);
+    pthread_attr_destroy(&attr);
 #endif
 }
 
@@ -166,6 +250,8 @@ class QtBackend : public backend::Backend {
   public:
     explicit QtBackend(const char* programName) {
         GiveLargeBlocksBack();
+        SmallThreadStacks();
+        ReportCrashesOfMemory();
         // Only the program's name reaches Qt: no option of the command line is read.
         static char* argv[] = {const_cast<char*>(programName), nullptr};
         static int argc = 1;

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -11,6 +12,8 @@
 #include <QMimeData>
 #include <algorithm>
 #include <climits>
+
+#include "platform/qt/wholetext.h"
 
 namespace qtbackend {
 
@@ -182,6 +185,25 @@ void BoundedEdit::ReplaceUnrecorded(qsizetype from, qsizetype to, const QString&
     full.clear();
     Show(std::move(changed), from + s.size(), from + s.size());
     Edited();
+}
+
+QRect BoundedEdit::CharacterRect(qsizetype pos) const {
+    const qsizetype at = pos - head_.size();
+    const QString shown = text();
+    if (at < 0 || at >= shown.size())
+        return {};
+    // The line edit scrolls its text: the cursor's place gives the offset.
+    const QFontMetrics metrics(font());
+    const int scrolled =
+        cursorRect().center().x() - metrics.horizontalAdvance(shown.first(cursorPosition()));
+    const int x = scrolled + metrics.horizontalAdvance(shown.first(at));
+    const int w = metrics.horizontalAdvance(shown.sliced(at, 1));
+    return QRect(x, cursorRect().top(), std::max(w, 1), cursorRect().height());
+}
+
+qsizetype BoundedEdit::PositionAt(QPoint at) const {
+    // cursorPositionAt is not const, though it changes nothing.
+    return head_.size() + const_cast<BoundedEdit*>(this)->cursorPositionAt(at);
 }
 
 void BoundedEdit::ReplaceSelection(const QString& s) {
@@ -415,6 +437,66 @@ void BoundedEdit::contextMenuEvent(QContextMenuEvent* e) {
         connect(action, &QAction::triggered, this, run);
     }
     menu->popup(e->globalPos());
+}
+
+namespace {
+
+class BoundedEditAccessibleImpl : public WholeTextAccessible,
+                                  public QAccessibleEditableTextInterface {
+  public:
+    explicit BoundedEditAccessibleImpl(BoundedEdit* edit)
+        : WholeTextAccessible(edit, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return WholeTextAccessible::interface_cast(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = WholeTextAccessible::state();
+        s.readOnly = Edit()->isReadOnly();
+        s.editable = !s.readOnly;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return Edit()->FullText();
+        return WholeTextAccessible::text(t);
+    }
+    using WholeTextAccessible::text;
+
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (Edit()->isReadOnly())
+            return;
+        const qsizetype from = Clamped(start);
+        Edit()->ReplaceUnrecorded(from, std::max(from, Clamped(end)), text);
+    }
+
+  protected:
+    QString WholeText() const override { return Edit()->FullText(); }
+    qsizetype Length() const override { return Edit()->FullLength(); }
+    std::pair<qsizetype, qsizetype> Selection() const override {
+        const auto [anchor, cursor] = Edit()->FullSelection();
+        return {std::min(anchor, cursor), std::max(anchor, cursor)};
+    }
+    qsizetype Cursor() const override { return Edit()->FullCursor(); }
+    void Select(qsizetype anchor, qsizetype cursor) override { Edit()->SelectFull(anchor, cursor); }
+    QRect CharacterRectIn(qsizetype pos) const override { return Edit()->CharacterRect(pos); }
+    qsizetype OffsetIn(QPoint at) const override { return Edit()->PositionAt(at); }
+    // Qt's own line edit scrolls a substring into view by moving its cursor there.
+    void ScrollTo(qsizetype pos) override { Edit()->SelectFull(pos, pos); }
+
+  private:
+    BoundedEdit* Edit() const { return static_cast<BoundedEdit*>(widget()); }
+};
+
+}  // namespace
+
+QAccessibleInterface* BoundedEditAccessible(QObject* object) {
+    auto* edit = dynamic_cast<BoundedEdit*>(object);
+    return edit ? new BoundedEditAccessibleImpl(edit) : nullptr;
 }
 
 }  // namespace qtbackend

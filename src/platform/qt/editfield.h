@@ -3,10 +3,13 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <utility>
+
+class QAccessibleInterface;
 
 namespace qtbackend {
 
@@ -46,6 +49,14 @@ class BoundedEdit : public QLineEdit {
     void SelectAllText() { SelectFull(0, FullLength()); }
     // Called after every change the user makes to the text.
     void SetEditedHandler(std::function<void()> handler) { edited_ = std::move(handler); }
+    // Puts `s` in place of characters `from` to `to` of the whole text, past the record, the
+    // cursor after it, as a change of the user's.
+    void ReplaceUnrecorded(qsizetype from, qsizetype to, const QString& s);
+    // Where the character at `pos` of the whole text stands in the widget; empty when it is
+    // not laid out.
+    QRect CharacterRect(qsizetype pos) const;
+    // The position in the whole text nearest to `at` in the widget.
+    qsizetype PositionAt(QPoint at) const;
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -67,7 +78,6 @@ class BoundedEdit : public QLineEdit {
     void Follow();
     // Puts `s` in place of the selection, or at the cursor, past the record.
     void ReplaceSelection(const QString& s);
-    void ReplaceUnrecorded(qsizetype from, qsizetype to, const QString& s);
     QString SelectedFullText() const;
     void CopyFull() const;
     // Keys that act on the whole text where it is longer than the window; true: handled.
@@ -85,5 +95,9 @@ class BoundedEdit : public QLineEdit {
     qsizetype recorded_ = 0;
     std::function<void()> edited_;
 };
+
+// The field's accessible interface, whose text interface holds the whole text (Qt's own would
+// hold only the part laid out); nullptr for any other object.
+QAccessibleInterface* BoundedEditAccessible(QObject* object);
 
 }  // namespace qtbackend

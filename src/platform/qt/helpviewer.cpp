@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +15,7 @@
 #include "platform/help.h"
 #include "platform/input.h"
 #include "platform/qt/formwindow.h"
+#include "platform/qt/messagetext.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtglue.h"
 
@@ -43,9 +43,9 @@ class HelpViewer : public QWidget {
         bold.setPointSizeF(bold.pointSizeF() * 1.25);
         title_->setFont(bold);
         layout->addWidget(title_);
-        text_ = new QPlainTextEdit(this);
+        // Only the lines on screen are laid out: a topic of many short lines opens at once.
+        text_ = CreateHelpTextView(QString(), font(), this);
         text_->setObjectName("HelpText");
-        text_->setReadOnly(true);
         text_->setAccessibleName(QString::fromUtf8(kHelpCaption));
         layout->addWidget(text_, 1);
         auto* row = new QHBoxLayout;
@@ -64,7 +64,7 @@ class HelpViewer : public QWidget {
         setAccessibleName(windowTitle());
         title_->setText(title);
         title_->setVisible(!title.isEmpty());
-        text_->setPlainText(ToQString(topic.text));
+        SetMessageTextViewText(text_, ToQString(topic.text));
     }
 
   protected:
@@ -82,7 +82,7 @@ class HelpViewer : public QWidget {
 
   private:
     QLabel* title_ = nullptr;
-    QPlainTextEdit* text_ = nullptr;
+    QWidget* text_ = nullptr;
 };
 
 QPointer<HelpViewer> viewer;

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/qt/wholetext.h"
+
 namespace qtbackend {
 
 namespace {
@@ -72,7 +74,58 @@ class MessageTextView : public QAbstractScrollArea {
         lineHeight_ = QFontMetrics(font).height();
     }
 
+    // Framed on the base colour with a margin, and cut again to every new width: a text field's
+    // look, for a text that is read rather than a box's message.
+    void SetFieldLook() {
+        field_ = true;
+        margin_ = kFieldMargin;
+        setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        viewport()->setBackgroundRole(QPalette::Base);
+    }
+    void SetText(const QString& text) {
+        text_ = text;
+        anchor_ = cursor_ = 0;
+        cutWidth_ = -1;
+        // A hidden view is cut when it is shown, at its width then.
+        if (isVisible() || !field_)
+            Recut();
+        verticalScrollBar()->setValue(0);
+        viewport()->update();
+    }
+    const MessageLines& Lines() const { return lines_; }
+    qsizetype Cursor() const { return cursor_; }
+    std::pair<qsizetype, qsizetype> Selection() const {
+        return {std::min(anchor_, cursor_), std::max(anchor_, cursor_)};
+    }
+    void Select(qsizetype anchor, qsizetype cursor) {
+        anchor_ = std::clamp<qsizetype>(anchor, 0, text_.size());
+        cursor_ = std::clamp<qsizetype>(cursor, 0, text_.size());
+        viewport()->update();
+    }
+    // The rectangle of the character at `pos` in the viewport's coordinates.
+    QRect CharacterRect(qsizetype pos) const {
+        const qsizetype n = LineOf(pos);
+        if (n < 0)
+            return {};
+        const MessageLines::Line& line = lines_.lines[std::size_t(n)];
+        int units = 1;
+        const qreal w = pos < text_.size() ? advances_.At(text_, pos, &units) : 0;
+        return QRectF(margin_ + XOf(line, pos), YOf(n), w, lineHeight_).toAlignedRect();
+    }
+    // The position in the text under `at`, in the viewport's coordinates.
+    qsizetype OffsetAt(QPoint at) const { return PositionAt(at); }
+    void ScrollTo(qsizetype pos) {
+        const qsizetype n = LineOf(pos);
+        if (n < 0)
+            return;
+        QScrollBar* bar = verticalScrollBar();
+        const int top = int(n) * lineHeight_;
+        if (top < bar->value() || top + lineHeight_ > bar->value() + viewport()->height())
+            bar->setValue(top);
+    }
+
     const QString& Text() const { return text_; }
+    bool FieldLook() const { return field_; }
     QString Selected() const {
         const qsizetype from = std::min(anchor_, cursor_), to = std::max(anchor_, cursor_);
         return text_.mid(from, to - from);
@@ -90,11 +143,7 @@ class MessageTextView : public QAbstractScrollArea {
   protected:
     void resizeEvent(QResizeEvent* e) override {
         QAbstractScrollArea::resizeEvent(e);
-        const int total = int(lines_.lines.size()) * lineHeight_;
-        QScrollBar* bar = verticalScrollBar();
-        bar->setRange(0, std::max(0, total - viewport()->height()));
-        bar->setPageStep(viewport()->height());
-        bar->setSingleStep(lineHeight_);
+        Recut();
     }
     void scrollContentsBy(int, int) override { viewport()->update(); }
 
@@ -103,27 +152,28 @@ class MessageTextView : public QAbstractScrollArea {
         const QPalette& pal = palette();
         const int top = verticalScrollBar()->value();
         const int ascent = QFontMetrics(font()).ascent();
+        const QColor ink = pal.color(field_ ? QPalette::Text : QPalette::WindowText);
         const qsizetype selFrom = std::min(anchor_, cursor_), selTo = std::max(anchor_, cursor_);
-        const qsizetype first = top / lineHeight_;
+        const qsizetype first = std::max(0, top - margin_) / lineHeight_;
         const qsizetype last = std::min<qsizetype>(qsizetype(lines_.lines.size()) - 1,
                                                    (top + viewport()->height()) / lineHeight_);
         for (qsizetype n = first; n <= last; ++n) {
             const MessageLines::Line& line = lines_.lines[std::size_t(n)];
-            const int y = int(n) * lineHeight_ - top;
+            const int y = YOf(n);
             const QString shown = text_.mid(line.start, line.length);
-            p.setPen(pal.color(QPalette::WindowText));
-            p.drawText(QPointF(0, y + ascent), shown);
-            const qsizetype a = std::max(selFrom, line.start);
-            const qsizetype b = std::min(selTo, line.start + line.length);
+            p.setPen(ink);
+            p.drawText(QPointF(margin_, y + ascent), shown);
+            const qsizetype a = std::max<qsizetype>(selFrom, line.start);
+            const qsizetype b = std::min<qsizetype>(selTo, line.start + line.length);
             if (a >= b)
                 continue;
-            const qreal x0 = XOf(line, a), x1 = XOf(line, b);
+            const qreal x0 = margin_ + XOf(line, a), x1 = margin_ + XOf(line, b);
             const QRectF band(x0, y, std::max<qreal>(x1 - x0, 1), lineHeight_);
             p.fillRect(band, pal.color(QPalette::Highlight));
             p.save();
             p.setClipRect(band);
             p.setPen(pal.color(QPalette::HighlightedText));
-            p.drawText(QPointF(0, y + ascent), shown);
+            p.drawText(QPointF(margin_, y + ascent), shown);
             p.restore();
         }
     }
@@ -190,6 +240,37 @@ class MessageTextView : public QAbstractScrollArea {
     }
 
   private:
+    static constexpr int kFieldMargin = 4;  // a plain text field's own
+
+    // The lines for the viewport's width where they follow it, and the scroll bar's range.
+    void Recut() {
+        if (field_) {
+            const int width = std::max(1, viewport()->width() - 2 * margin_);
+            if (width != cutWidth_) {
+                cutWidth_ = width;
+                lines_ = CutMessageLines(text_, font(), width);
+            }
+        }
+        const int total = int(lines_.lines.size()) * lineHeight_ + 2 * margin_;
+        QScrollBar* bar = verticalScrollBar();
+        bar->setRange(0, std::max(0, total - viewport()->height()));
+        bar->setPageStep(viewport()->height());
+        bar->setSingleStep(lineHeight_);
+    }
+    int YOf(qsizetype line) const {
+        return margin_ + int(line) * lineHeight_ - verticalScrollBar()->value();
+    }
+    // The line that holds `pos`, its end included; -1 when there are none.
+    qsizetype LineOf(qsizetype pos) const {
+        const auto& lines = lines_.lines;
+        if (lines.empty())
+            return -1;
+        const auto after =
+            std::upper_bound(lines.begin(), lines.end(), pos,
+                             [](qsizetype p, const MessageLines::Line& l) { return p < l.start; });
+        return std::max<qsizetype>(0, qsizetype(after - lines.begin()) - 1);
+    }
+
     qreal XOf(const MessageLines::Line& line, qsizetype pos) const {
         qreal x = 0;
         int units = 1;
@@ -201,17 +282,17 @@ class MessageTextView : public QAbstractScrollArea {
     qsizetype PositionAt(QPoint at) const {
         if (lines_.lines.empty())
             return 0;
-        const qsizetype n =
-            std::clamp<qsizetype>((at.y() + verticalScrollBar()->value()) / lineHeight_, 0,
-                                  qsizetype(lines_.lines.size()) - 1);
-        if (at.y() + verticalScrollBar()->value() < 0)
+        const int y = at.y() - margin_ + verticalScrollBar()->value();
+        if (y < 0)
             return 0;
+        const qsizetype n =
+            std::clamp<qsizetype>(y / lineHeight_, 0, qsizetype(lines_.lines.size()) - 1);
         const MessageLines::Line& line = lines_.lines[std::size_t(n)];
         qreal x = 0;
         int units = 1;
         for (qsizetype i = line.start; i < line.start + line.length; i += units) {
             const qreal w = advances_.At(text_, i, &units);
-            if (at.x() < x + w / 2)
+            if (at.x() - margin_ < x + w / 2)
                 return i;
             x += w;
         }
@@ -223,6 +304,43 @@ class MessageTextView : public QAbstractScrollArea {
     Advances advances_;
     int lineHeight_ = 1;
     qsizetype anchor_ = 0, cursor_ = 0;
+    bool field_ = false;
+    int margin_ = 0;
+    int cutWidth_ = -1;
+};
+
+// What assistive technology reads of the view: its whole text, whatever part is on screen.
+class MessageTextAccessible : public WholeTextAccessible {
+  public:
+    explicit MessageTextAccessible(MessageTextView* view)
+        : WholeTextAccessible(
+              view, view->FieldLook() ? QAccessible::EditableText : QAccessible::StaticText) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = WholeTextAccessible::state();
+        s.readOnly = true;
+        s.multiLine = true;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value && View()->FieldLook())
+            return View()->Text();
+        return WholeTextAccessible::text(t);
+    }
+    using WholeTextAccessible::text;
+
+  protected:
+    QString WholeText() const override { return View()->Text(); }
+    std::pair<qsizetype, qsizetype> Selection() const override { return View()->Selection(); }
+    qsizetype Cursor() const override { return View()->Cursor(); }
+    void Select(qsizetype anchor, qsizetype cursor) override { View()->Select(anchor, cursor); }
+    QWidget* Area() const override { return View()->viewport(); }
+    QRect CharacterRectIn(qsizetype pos) const override { return View()->CharacterRect(pos); }
+    qsizetype OffsetIn(QPoint at) const override { return View()->OffsetAt(at); }
+    void ScrollTo(qsizetype pos) override { View()->ScrollTo(pos); }
+
+  private:
+    MessageTextView* View() const { return static_cast<MessageTextView*>(widget()); }
 };
 
 }  // namespace
@@ -266,7 +384,7 @@ MessageLines CutMessageLines(const QString& text, const QFont& font, int width) 
                     out.brokeWord = true;
                 }
             }
-            out.lines.push_back({start, next - start});
+            out.lines.push_back({qint32(start), qint32(next - start)});
             out.widest = std::max(out.widest, int(std::ceil(lineWidth)));
             start = next;
         } while (start < end);
@@ -282,8 +400,26 @@ QWidget* CreateMessageTextView(const QString& text, const QFont& font, MessageLi
     return new MessageTextView(text, MessageTextFont(font), std::move(lines), parent);
 }
 
-bool IsMessageTextView(const QObject* object) {
-    return dynamic_cast<const MessageTextView*>(object) != nullptr;
+QWidget* CreateHelpTextView(const QString& text, const QFont& font, QWidget* parent) {
+    auto* view = new MessageTextView(QString(), MessageTextFont(font), {}, parent);
+    view->SetFieldLook();
+    view->SetText(text);
+    return view;
+}
+
+void SetMessageTextViewText(QWidget* view, const QString& text) {
+    if (auto* v = dynamic_cast<MessageTextView*>(view))
+        v->SetText(text);
+}
+
+QAccessibleInterface* MessageTextViewAccessible(QObject* object) {
+    auto* view = dynamic_cast<MessageTextView*>(object);
+    return view ? new MessageTextAccessible(view) : nullptr;
+}
+
+std::size_t MessageTextViewLineCount(const QWidget* view) {
+    const auto* v = dynamic_cast<const MessageTextView*>(view);
+    return v ? v->Lines().lines.size() : 0;
 }
 
 QString MessageTextViewText(const QWidget* view, bool selectedOnly) {
