@@ -1,10 +1,12 @@
 #include "platform/pixels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace pixels {
 namespace {
@@ -237,6 +239,62 @@ void Stretch(PixelView image, const TRect& box, const TRect& clip, const Pixel* 
             const std::int64_t sx =
                 std::min<std::int64_t>(w - 1, (stepX / 2 + (x - box.Left) * stepX) >> 16);
             to[x] = Opaque(from[sx]);
+        }
+    }
+}
+
+namespace {
+
+// A device pixel's span in source pixels: at most two of them, `weight` (of 256) for the first.
+// At a scale of 1 or more no device pixel covers more than two.
+struct Span {
+    int first, second, weight;
+};
+
+// Device pixels [from, to), the source's pixel 0 starting at device position `origin`.
+std::vector<Span> Spans(int from, int to, double origin, double scale, int size) {
+    std::vector<Span> spans;
+    spans.reserve(std::size_t(std::max(0, to - from)));
+    for (int d = from; d < to; ++d) {
+        const double a = (d - origin) / scale, b = (d + 1 - origin) / scale;
+        const double cell = std::floor(a);
+        const double share = (std::min(b, cell + 1) - a) / (b - a);
+        const int first = std::clamp(int(cell), 0, size - 1);
+        spans.push_back({first, std::min(first + 1, size - 1), int(std::lround(share * 256))});
+    }
+    return spans;
+}
+
+// `weight` (of 256) of a and the rest of b, two channels at a time; alpha stays opaque.
+inline Pixel Mix(Pixel a, Pixel b, int weight) {
+    const std::uint32_t w = std::uint32_t(weight), v = 256 - w;
+    const std::uint32_t redBlue = (((a & 0xFF00FFu) * w + (b & 0xFF00FFu) * v) >> 8) & 0xFF00FFu;
+    const std::uint32_t green = (((a >> 8) & 0xFFu) * w + ((b >> 8) & 0xFFu) * v) & 0xFF00u;
+    return 0xFF000000u | redBlue | green;
+}
+
+}  // namespace
+
+void Resample(const Pixel* source, int w, int h, std::ptrdiff_t stride, double scale,
+              double originX, double originY, int x0, int y0, int x1, int y1, Pixel* out) {
+    if (!source || !out || w <= 0 || h <= 0 || !(scale > 0) || x1 <= x0 || y1 <= y0)
+        return;
+    const std::vector<Span> columns = Spans(x0, x1, originX, scale, w);
+    const std::vector<Span> rows = Spans(y0, y1, originY, scale, h);
+    const std::size_t width = std::size_t(x1 - x0);
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const Span& row = rows[y];
+        const Pixel* top = source + row.first * stride;
+        const Pixel* bottom = source + row.second * stride;
+        Pixel* line = out + y * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            const Span& column = columns[x];
+            const Pixel upper = Mix(top[column.first], top[column.second], column.weight);
+            line[x] =
+                row.weight == 256
+                    ? upper
+                    : Mix(upper, Mix(bottom[column.first], bottom[column.second], column.weight),
+                          row.weight);
         }
     }
 }

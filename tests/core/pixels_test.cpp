@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -348,3 +349,100 @@ TEST(PixelFill, ClipsToTheImageAndIgnoresEmptyBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// `source` (w x h) resampled at `scale` from origin 0: the device image, ceil(w * scale) wide.
+std::vector<std::uint32_t> Resampled(const std::vector<std::uint32_t>& source, int w, int h,
+                                     double scale, int* deviceWidth, int* deviceHeight) {
+    *deviceWidth = int(std::ceil(w * scale));
+    *deviceHeight = int(std::ceil(h * scale));
+    std::vector<std::uint32_t> out(std::size_t(*deviceWidth * *deviceHeight));
+    pixels::Resample(source.data(), w, h, w, scale, 0, 0, 0, 0, *deviceWidth, *deviceHeight,
+                     out.data());
+    return out;
+}
+
+// A small pattern with every pixel different.
+std::vector<std::uint32_t> Pattern(int w, int h) {
+    std::vector<std::uint32_t> p(std::size_t(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p[std::size_t(y * w + x)] = Rgb(x * 37 % 256, y * 53 % 256, (x + y) * 11 % 256);
+    return p;
+}
+
+}  // namespace
+
+TEST(PixelResample, WholeScalesMakeEachPixelAnExactBlock) {
+    const int w = 7, h = 5;
+    const std::vector<std::uint32_t> source = Pattern(w, h);
+    for (const int scale : {1, 2, 3}) {
+        int dw, dh;
+        const std::vector<std::uint32_t> out = Resampled(source, w, h, scale, &dw, &dh);
+        ASSERT_EQ(dw, w * scale);
+        for (int y = 0; y < dh; ++y)
+            for (int x = 0; x < dw; ++x)
+                ASSERT_EQ(out[std::size_t(y * dw + x)],
+                          source[std::size_t(y / scale * w + x / scale)])
+                    << "scale " << scale << " at " << x << ", " << y;
+    }
+}
+
+TEST(PixelResample, AOnePixelLineKeepsItsWeightWhereverItStands) {
+    // A black column on white at each place: the ink of a device row is the line's width
+    // times the scale, the same for every place, which nearest-pixel blocks do not give.
+    const int w = 8, h = 1;
+    for (const double scale : {1.25, 1.5, 1.75, 2.5}) {
+        for (int at = 0; at < w; ++at) {
+            std::vector<std::uint32_t> source(w, Rgb(255, 255, 255));
+            source[std::size_t(at)] = Rgb(0, 0, 0);
+            int dw, dh;
+            const std::vector<std::uint32_t> out = Resampled(source, w, h, scale, &dw, &dh);
+            int ink = 0;
+            for (int x = 0; x < dw; ++x) {
+                const std::uint32_t p = out[std::size_t(x)];
+                ASSERT_EQ(p >> 24, 0xFFu);
+                ASSERT_EQ(p & 0xFF, (p >> 8) & 0xFF) << "grey stays grey";
+                ink += 255 - int(p & 0xFF);
+            }
+            EXPECT_NEAR(ink, scale * 255, 3) << "scale " << scale << ", line at " << at;
+        }
+    }
+}
+
+TEST(PixelResample, ADevicePixelAcrossTwoPixelsMixesThemByTheirShares) {
+    // At 1.5 device pixel 1 covers the second half of pixel 0 and the first half of pixel 1.
+    const std::vector<std::uint32_t> source = {Rgb(200, 0, 100), Rgb(0, 100, 200)};
+    int dw, dh;
+    const std::vector<std::uint32_t> out = Resampled(source, 2, 1, 1.5, &dw, &dh);
+    ASSERT_EQ(dw, 3);
+    EXPECT_EQ(out[0], source[0]);
+    EXPECT_EQ(out[1], Rgb(100, 50, 150));
+    EXPECT_EQ(out[2], source[1]);
+}
+
+TEST(PixelResample, APartGivesTheSamePixelsAsTheWhole) {
+    // A repaint of a changed rectangle must not differ from a full one, and a window's own
+    // device origin shifts the grid as it does on the screen.
+    const int w = 23, h = 17;
+    const std::vector<std::uint32_t> source = Pattern(w, h);
+    for (const double scale : {1.25, 1.5, 2.0}) {
+        for (const double origin : {0.0, 2.5, 7.0}) {
+            const int dw = int(std::ceil(origin + w * scale)),
+                      dh = int(std::ceil(origin + h * scale));
+            std::vector<std::uint32_t> whole(std::size_t(dw * dh));
+            pixels::Resample(source.data(), w, h, w, scale, origin, origin, 0, 0, dw, dh,
+                             whole.data());
+            const int x0 = 5, y0 = 4, x1 = 19, y1 = 13;
+            std::vector<std::uint32_t> part(std::size_t((x1 - x0) * (y1 - y0)));
+            pixels::Resample(source.data(), w, h, w, scale, origin, origin, x0, y0, x1, y1,
+                             part.data());
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    ASSERT_EQ(part[std::size_t((y - y0) * (x1 - x0) + x - x0)],
+                              whole[std::size_t(y * dw + x)])
+                        << "scale " << scale << " origin " << origin << " at " << x << ", " << y;
+        }
+    }
+}

@@ -1,7 +1,10 @@
 // Runs a steps file on the desktop build (Qt offscreen) and saves the surfaces it names as PNG
 // files, for the browser test that compares them with the page's canvases.
 //
-//   dump_surfaces STEPS OUTDIR
+//   dump_surfaces STEPS OUTDIR [SCALE...]
+//
+// Each SCALE (a device pixel ratio, 1 or more) also saves every surface as the screen shows it
+// at that ratio, through the core's resampling that the desktop draws with: NAME@SCALE.png.
 //
 // One step a line; blank lines and lines starting with # are skipped:
 //   click FORM CONTROL      a click on an enabled, showing control
@@ -16,6 +19,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +32,7 @@
 #include "app/Unit3.h"
 #include "app/UnitQuorvel.h"
 #include "platform/application.h"
+#include "platform/pixels.h"
 #include "platform/qt/formwindow.h"
 #include "support/modal.h"
 
@@ -54,14 +59,29 @@ TControl& ControlNamed(TForm& form, const std::string& formName, const std::stri
     throw Failure{"no control " + name + " in " + formName};
 }
 
-// The surface as the page's canvas holds it: one RGB pixel per surface pixel.
-void SaveSurface(TForm& form, const std::string& path) {
-    Application->ProcessPaint();
-    PixelView v = FormSeam::Surface(form).View();
-    const QImage image(reinterpret_cast<const uchar*>(v.bits), v.width, v.height,
-                       qsizetype(v.stride) * 4, QImage::Format_RGB32);
+void SavePng(const QImage& image, const std::string& path) {
     if (!image.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(path), "PNG"))
         throw Failure{"cannot write " + path};
+}
+
+// The surface as the page's canvas holds it: one RGB pixel per surface pixel; and at each of
+// `scales` as many pixels as the screen's, the image as wide as the whole device pixels it
+// reaches.
+void SaveSurface(TForm& form, const std::string& path, const std::vector<std::string>& scales) {
+    Application->ProcessPaint();
+    PixelView v = FormSeam::Surface(form).View();
+    SavePng(QImage(reinterpret_cast<const uchar*>(v.bits), v.width, v.height,
+                   qsizetype(v.stride) * 4, QImage::Format_RGB32),
+            path + ".png");
+    for (const std::string& text : scales) {
+        const double scale = std::strtod(text.c_str(), nullptr);
+        const int w = int(std::ceil(v.width * scale - 1e-6));
+        const int h = int(std::ceil(v.height * scale - 1e-6));
+        QImage out(w, h, QImage::Format_RGB32);
+        pixels::Resample(v.bits, v.width, v.height, v.stride, scale, 0, 0, 0, 0, w, h,
+                         reinterpret_cast<pixels::Pixel*>(out.bits()));
+        SavePng(out, path + "@" + text + ".png");
+    }
 }
 
 std::vector<std::string> Words(const std::string& line, std::string* rest3) {
@@ -81,7 +101,8 @@ std::vector<std::string> Words(const std::string& line, std::string* rest3) {
 
 class Runner {
   public:
-    explicit Runner(std::string outDir) : outDir_(std::move(outDir)) {}
+    Runner(std::string outDir, std::vector<std::string> scales)
+        : outDir_(std::move(outDir)), scales_(std::move(scales)) {}
 
     void Step(const std::string& line) {
         std::string text;
@@ -96,7 +117,7 @@ class Runner {
         }
         if (verb == "dump") {
             Need(w, 3, "dump NAME FORM");
-            SaveSurface(FormNamed(w[2]), outDir_ + "/" + w[1] + ".png");
+            SaveSurface(FormNamed(w[2]), outDir_ + "/" + w[1], scales_);
             return;
         }
         // Every step has an answerer, so that a box nobody asked for closes and fails the run
@@ -156,15 +177,26 @@ class Runner {
     }
 
     std::string outDir_;
+    std::vector<std::string> scales_;
     std::optional<std::string> answer_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s STEPS OUTDIR\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s STEPS OUTDIR [SCALE...]\n", argv[0]);
         return 2;
+    }
+    std::vector<std::string> scales(argv + 3, argv + argc);
+    for (const std::string& s : scales) {
+        char* end = nullptr;
+        const double scale = std::strtod(s.c_str(), &end);
+        if (end == s.c_str() || *end || !(scale >= 1) || scale > 8) {
+            std::fprintf(stderr, "%s: a scale is a number from 1 to 8, not %s\n", argv[0],
+                         s.c_str());
+            return 2;
+        }
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     std::ifstream steps(argv[1]);
@@ -180,7 +212,7 @@ int main(int argc, char** argv) {
     Form1->Show();
     Application->ProcessMessages();
 
-    Runner runner(argv[2]);
+    Runner runner(argv[2], std::move(scales));
     int lineNumber = 0;
     for (std::string line; std::getline(steps, line);) {
         ++lineNumber;

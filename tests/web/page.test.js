@@ -122,52 +122,47 @@ test('a window moves by its title bar while the button is held, and only then', 
   }
 });
 
-test('a viewport smaller than a window scrolls, and every control stays reachable', async () => {
-  const browser = await launchBrowser({ viewport: { width: 500, height: 360 } });
-  const program = await startProgram({ browser });
-  try {
-    const { page } = program;
-    const size = await page.evaluate(() => [document.scrollingElement.scrollWidth,
-                                            document.scrollingElement.scrollHeight]);
-    assert.ok(size[0] > 500 && size[1] > 360, String(size));
-    // The main window's last button lies below the fold; a click scrolls to it and works.
-    await button(windowCaptioned(page, 'Quorvel'), 'Справка').click();
-    await page.getByRole('alertdialog').waitFor({ state: 'visible' });
-    const box = await page.getByRole('alertdialog').boundingBox();
-    assert.ok(box.width <= 500 && box.height <= 360, JSON.stringify(box));
-  } finally {
-    await program.close();
-  }
-});
-
-test('at a device pixel ratio of 2 each surface pixel is a crisp 2 x 2 block', async () => {
-  const browser = await launchBrowser({ deviceScaleFactor: 2 });
-  const program = await startProgram({ browser });
-  try {
-    const { page } = program;
-    await demandLineFromStart(page);
-    const surface = await readSurface(page, 'Form2');
-    const canvas = page.locator('[data-form="Form2"] canvas.surface');
-    // Only the chart's part of the canvas: the controls above it would hide the surface.
-    const clip = { x: 460, y: 240, width: 120, height: 120 };
-    const at = await canvas.boundingBox();
-    const shot = decodePng(await page.screenshot({
-      clip: { x: at.x + clip.x, y: at.y + clip.y, width: clip.width, height: clip.height },
-    }));
-    assert.equal(shot.width, 2 * clip.width);
-    let differing = 0;
-    for (let y = 0; y < shot.height; ++y)
-      for (let x = 0; x < shot.width; ++x) {
-        const s = 4 * ((clip.y + (y >> 1)) * surface.width + clip.x + (x >> 1));
-        const o = 4 * (y * shot.width + x);
-        for (let c = 0; c < 3; ++c)
-          differing += shot.rgba[o + c] !== surface.rgba[s + c] ? 1 : 0;
-      }
-    assert.equal(differing, 0);
-  } finally {
-    await program.close();
-  }
-});
+for (const ratio of [2, 1.5])
+  test(`at a device pixel ratio of ${ratio} the canvas holds the screen's pixels, shown one to one`, async () => {
+    const browser = await launchBrowser({ deviceScaleFactor: ratio });
+    const program = await startProgram({ browser });
+    try {
+      const { page } = program;
+      await demandLineFromStart(page);
+      await settle(page);
+      const surface = await readSurface(page, 'Form2');
+      const canvas = page.locator('[data-form="Form2"] canvas.surface');
+      const size = await canvas.evaluate((c) => [c.width, c.height, c.offsetWidth, c.offsetHeight]);
+      assert.deepEqual(size.slice(0, 2), [surface.width, surface.height]);
+      assert.ok(Math.abs(size[0] - size[2] * ratio) < ratio && Math.abs(size[1] - size[3] * ratio) < ratio,
+        `a canvas of ${size[0]} x ${size[1]} for ${size[2]} x ${size[3]} at ${ratio}`);
+      // The panels' and group boxes' faces too.
+      const faces = await page.locator('[data-form="Form2"] .face canvas').evaluateAll((all) =>
+        all.filter((c) => c.offsetWidth > 0).map((c) => [c.width, c.height, c.offsetWidth, c.offsetHeight]));
+      assert.ok(faces.length > 0);
+      for (const [w, h, cssW, cssH] of faces)
+        assert.ok(Math.abs(w - cssW * ratio) < ratio && Math.abs(h - cssH * ratio) < ratio,
+          `a face of ${w} x ${h} for ${cssW} x ${cssH}`);
+      // Only the chart's part of the canvas: the controls above it would hide the surface.
+      const clip = { x: 460, y: 240, width: 120, height: 120 };
+      const at = await canvas.boundingBox();
+      const shot = decodePng(await page.screenshot({
+        clip: { x: at.x + clip.x, y: at.y + clip.y, width: clip.width, height: clip.height },
+      }));
+      assert.equal(shot.width, ratio * clip.width);
+      let differing = 0;
+      for (let y = 0; y < shot.height; ++y)
+        for (let x = 0; x < shot.width; ++x) {
+          const s = 4 * ((clip.y * ratio + y) * surface.width + clip.x * ratio + x);
+          const o = 4 * (y * shot.width + x);
+          for (let c = 0; c < 3; ++c)
+            differing += shot.rgba[o + c] !== surface.rgba[s + c] ? 1 : 0;
+        }
+      assert.equal(differing, 0);
+    } finally {
+      await program.close();
+    }
+  });
 
 test('a disabled edit field is greyed as on the desktop and shows its own colours again when enabled',
   async () => {

@@ -4,11 +4,13 @@
 // waits for its answer through Asyncify, so that a handler that shows one goes on unchanged.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/backend.h"
@@ -18,6 +20,7 @@
 #include "platform/input.h"
 #include "platform/look.h"
 #include "platform/numbers.h"
+#include "platform/pixels.h"
 
 namespace {
 
@@ -418,6 +421,17 @@ EMSCRIPTEN_KEEPALIVE void quorvel_help_closed() {
 
 EMSCRIPTEN_KEEPALIVE void quorvel_separator(int separator) {
     SetDecimalSeparator(char(separator));
+}
+
+// The page's canvases at device pixels, by the desktop's own resampling: device pixels
+// [x0, x1) x [y0, y1) of `bits` shown at `scale`, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const pixels::Pixel* quorvel_resample(const pixels::Pixel* bits, int width,
+                                                           int height, int stride, double scale,
+                                                           int x0, int y0, int x1, int y1) {
+    static std::vector<pixels::Pixel> out;
+    out.resize(std::size_t(std::max(0, x1 - x0)) * std::size_t(std::max(0, y1 - y0)));
+    pixels::Resample(bits, width, height, stride, scale, 0, 0, x0, y0, x1, y1, out.data());
+    return out.data();
 }
 
 }  // extern "C"

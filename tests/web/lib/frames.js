@@ -6,11 +6,13 @@ export async function dragFrameTo(page, form, width, height) {
   const frame = formNamed(page, form);
   const size = () => frame.evaluate((w) => [w.offsetWidth, w.offsetHeight]);
   const [w0, h0] = await size();
+  // The frame's pixels on the screen, where the page fits its desktop to a small one.
+  const k = (await frame.boundingBox()).width / w0;
   const grip = await frame.locator('.grip[data-edges=se]').first().boundingBox();
   const x = grip.x + grip.width - 1, y = grip.y + grip.height / 2;
   await page.mouse.move(x, y);
   await page.mouse.down();
-  await page.mouse.move(x + width - w0, y + height - h0, { steps: 4 });
+  await page.mouse.move(x + (width - w0) * k, y + (height - h0) * k, { steps: 4 });
   await page.mouse.up();
   await settle(page);
   const reached = await size();

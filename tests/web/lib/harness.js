@@ -36,11 +36,14 @@ const ARGS = [
 ];
 
 // A browser with a profile of its own, deleted again by close(). The page's language is Russian
-// unless `locale` says otherwise; the viewport leaves room for the largest window.
+// unless `locale` says otherwise; the viewport leaves room for the largest window. A phone or
+// tablet is `isMobile` (its viewport as its page says) with `hasTouch`.
 export async function launchBrowser({
   locale = 'ru-RU',
   viewport = { width: 1280, height: 900 },
   deviceScaleFactor = 1,
+  isMobile = false,
+  hasTouch = false,
 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'quorvel-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -49,6 +52,8 @@ export async function launchBrowser({
     args: ARGS,
     viewport,
     deviceScaleFactor,
+    isMobile,
+    hasTouch,
     locale,
   });
   context.setDefaultTimeout(10_000);

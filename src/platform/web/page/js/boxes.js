@@ -1,5 +1,7 @@
-// The message boxes: modal, centred in the viewport (which stands for the screen), the core's
-// buttons in its order with its default and cancel button and access letters.
+// The message boxes: modal, centred in the visible part of the viewport (which stands for the
+// screen) and scaled as the desktop, the core's buttons in its order with its default and
+// cancel button and access letters.
+import { showInView } from './fit.js';
 import { state } from './state.js';
 import { dragByTitle, titleBar } from './titlebar.js';
 
@@ -52,8 +54,7 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
     box.append(bar, body, row);
     document.body.append(shade, box);
     dragByTitle(box, bar);
-    box.style.left = Math.max(0, Math.floor((window.innerWidth - box.offsetWidth) / 2)) + 'px';
-    box.style.top = Math.max(0, Math.floor((window.innerHeight - box.offsetHeight) / 2)) + 'px';
+    showInView(box);
     const cancel = () => cancelButton >= 0 ? made[cancelButton].click() : finish(cancelResult);
     box.addEventListener('keydown', (e) => {
       if (e.key === 'Escape') {

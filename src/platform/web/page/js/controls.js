@@ -1,7 +1,7 @@
 // The forms' controls: buttons and edit fields as the browser's own, panels and group boxes
 // showing the core's drawing of their face, painted controls as transparent elements over the
 // surface that carry their text and cursor.
-import { putPixels } from './blit.js';
+import { showFace } from './blit.js';
 import { send, sendText } from './queue.js';
 import { controls, css, state, windows } from './state.js';
 
@@ -27,6 +27,8 @@ export function createControl({form, id, parent, kind, name, face, size, bold, i
       el.type = 'text';
       el.spellcheck = false;
       el.autocomplete = 'off';
+      // A touch keyboard of digits, with the locale's decimal separator.
+      el.inputMode = 'decimal';
       fontOf(el);
       el.addEventListener('input', () => {
         // Named after its text, as when the program sets it; the program is not asked back.
@@ -125,14 +127,8 @@ export function setCaption(id, text) {
 
 export function setFace(id, bits, width, height) {
   const c = controls.get(id);
-  if (!c)
-    return;
-  const canvas = c.el.querySelector('canvas');
-  canvas.width = width;
-  canvas.height = height;
-  canvas.style.width = width + 'px';
-  canvas.style.height = height + 'px';
-  putPixels(canvas.getContext('2d'), bits, width, 0, 0, width, height);
+  if (c)
+    showFace(c.el.querySelector('canvas'), bits, width, height);
 }
 
 // A press of the pointer gives the focus it brings as the pointer's.

@@ -1,4 +1,5 @@
 // The help viewer: one window over its owner, made at its first showing and kept.
+import { fitScale, showInView } from './fit.js';
 import { send } from './queue.js';
 import { windows } from './state.js';
 import { dragByTitle, titleBar } from './titlebar.js';
@@ -41,12 +42,9 @@ export function showHelp(owner, caption, shut, title, text) {
   h.hidden = !title;
   v.querySelector('pre').textContent = text;
   v.hidden = false;
-  // Over its owner window.
-  const w = windows.get(owner);
-  if (w) {
-    v.style.left = (w.el.offsetLeft + 40) + 'px';
-    v.style.top = (w.el.offsetTop + 40) + 'px';
-  }
+  // Over its owner window, as far into the screen as it must.
+  const r = windows.get(owner)?.el.getBoundingClientRect();
+  showInView(v, r ? r.left + 40 * fitScale() : null, r ? r.top + 40 * fitScale() : null);
   v.style.zIndex = '50';
   v.querySelector('.shut').focus();
 }

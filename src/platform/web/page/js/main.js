@@ -12,7 +12,8 @@ import * as locale from './locale.js';
 import * as menus from './menus.js';
 import { idle } from './queue.js';
 import { record, state, text } from './state.js';
-import { desktopSize, hideTaskBar } from './taskbar.js';
+import * as fit from './fit.js';
+import { hideTaskBar } from './taskbar.js';
 import {
   activateWindow, applyLayout, createWindow, destroyWindow, framePos, hideWindows, placeWindow,
   ready, setTabOrder, showFocus, showWindow,
@@ -25,7 +26,7 @@ const page = {
     document.title = title;
   },
   decimalSeparator: locale.decimalSeparator,
-  desktopSize,
+  desktopSize: fit.desktopSize,
   createWindow,
   destroyWindow,
   placeWindow,
@@ -61,6 +62,7 @@ keyboard.listen();
 controls.listen();
 menus.listen();
 locale.listen();
+fit.listen();
 
 // The worker and its list are always asked of the server itself, so that a release is found
 // whatever the HTTP cache holds.

@@ -2,6 +2,7 @@
 // between, a thumb as long against the track as the page is against the whole. The program
 // decides whether a bar shows and its range; a move is reported to it, and it shifts the surface
 // and the controls itself.
+import { fitScale } from './fit.js';
 import { followPointer } from './titlebar.js';
 
 const LINE = 1;               // an arrow's step, as the desktop's bar steps
@@ -31,7 +32,7 @@ export function scrollBar(vertical, onMove) {
   held(inc, () => moveBy(bar, LINE));
   held(track, (e) => {
     // A page towards the pointer, until the thumb reaches it.
-    const at = coordinate(bar, e) - track.getBoundingClientRect()[vertical ? 'top' : 'left'];
+    const at = coordinate(bar, e) - track.getBoundingClientRect()[vertical ? 'top' : 'left'] / fitScale();
     const {offset, size} = thumbPlace(bar);
     if (at < offset)
       moveBy(bar, -bar.page);
@@ -74,7 +75,8 @@ export function moveTo(bar, pos) {
 
 const moveBy = (bar, delta) => moveTo(bar, bar.pos + delta);
 const clamp = (bar, pos) => Math.min(bar.max, Math.max(0, Math.round(pos)));
-const coordinate = (bar, e) => (bar.vertical ? e.clientY : e.clientX);
+// In the desktop's pixels, whatever the fit.
+const coordinate = (bar, e) => (bar.vertical ? e.clientY : e.clientX) / fitScale();
 
 // Where the thumb stands in the track, and its size; size 0: the track has no room for it.
 function thumbPlace(bar) {

@@ -1,4 +1,5 @@
 // A window's sizing border: the classic 4-pixel frame, dragged by its edges and corners.
+import { placeScale } from './fit.js';
 import { followPointer } from './titlebar.js';
 
 export const FRAME = 4;
@@ -45,11 +46,11 @@ export function sizingBorder(el, resize) {
 function drag(e, grip, el, edges, resize) {
   if (e.button !== 0)
     return;
-  const x0 = e.clientX, y0 = e.clientY;
+  const x0 = e.clientX, y0 = e.clientY, k = placeScale(el);
   const start = {left: el.offsetLeft, top: el.offsetTop, width: el.offsetWidth,
                  height: el.offsetHeight};
   followPointer(grip, e, (m) => {
-    const dx = m.clientX - x0, dy = m.clientY - y0;
+    const dx = Math.round((m.clientX - x0) / k), dy = Math.round((m.clientY - y0) / k);
     let {left, top, width, height} = start;
     if (edges.includes('e'))
       width = Math.max(MIN_WIDTH, start.width + dx);

@@ -8,11 +8,6 @@ const taskBar = () => document.getElementById('taskbar');
 const entryOf = (id) => taskBar().querySelector(`[data-task-id="${id}"]`);
 let active = 0;
 
-// The viewport less the task bar: where the program places its windows.
-export function desktopSize() {
-  return [window.innerWidth, Math.max(0, window.innerHeight - taskBar().offsetHeight)];
-}
-
 // `caption` null: the window is hidden and its entry goes.
 export function showTask(id, caption) {
   let entry = entryOf(id);

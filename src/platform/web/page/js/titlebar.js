@@ -1,8 +1,11 @@
 // The frame's parts that windows, boxes and the help viewer share: a caption with a close box,
 // and moving by it; and a drag by the pointer, which the frames' other parts use too.
+import { placeScale } from './fit.js';
 
-// A caption and a close box, as the windows and boxes of the classic desktop have.
-export function titleBar(caption, onClose) {
+// A caption and a close box, as the windows and boxes of the classic desktop have; with
+// `onHelp`, a help button before the close box where the pointer is a finger, which has no F1
+// key to press.
+export function titleBar(caption, onClose, onHelp = null) {
   const bar = document.createElement('div');
   bar.className = 'titlebar';
   const title = document.createElement('span');
@@ -14,7 +17,17 @@ export function titleBar(caption, onClose) {
   close.tabIndex = -1;
   close.setAttribute('aria-label', 'Закрыть');
   close.addEventListener('click', onClose);
-  bar.append(title, close);
+  bar.append(title);
+  if (onHelp) {
+    const help = document.createElement('button');
+    help.className = 'helpkey';
+    help.textContent = '?';
+    help.tabIndex = -1;
+    help.setAttribute('aria-label', 'Справка');
+    help.addEventListener('click', onHelp);
+    bar.append(help);
+  }
+  bar.append(close);
   return bar;
 }
 
@@ -22,10 +35,11 @@ export function dragByTitle(el, bar) {
   bar.addEventListener('pointerdown', (e) => {
     if (e.button !== 0 || e.target.closest('button'))
       return;
-    const dx = e.clientX - el.offsetLeft, dy = e.clientY - el.offsetTop;
+    const k = placeScale(el);
+    const dx = e.clientX / k - el.offsetLeft, dy = e.clientY / k - el.offsetTop;
     followPointer(bar, e, (m) => {
-      el.style.left = Math.max(0, m.clientX - dx) + 'px';
-      el.style.top = Math.max(0, m.clientY - dy) + 'px';
+      el.style.left = Math.max(0, Math.round(m.clientX / k - dx)) + 'px';
+      el.style.top = Math.max(0, Math.round(m.clientY / k - dy)) + 'px';
     });
   });
 }

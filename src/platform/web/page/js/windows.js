@@ -3,6 +3,7 @@
 // stacking, their sizing by the user, and the activation, focus and layout the program decides.
 import { placeBar, scrollBar, setRange, wheel } from './scrollbars.js';
 import { send, sendLatest } from './queue.js';
+import { fitActive, refit } from './fit.js';
 import { FRAME, sizingBorder } from './sizing.js';
 import { controlOf, controls, css, desktop, state, windows } from './state.js';
 import { showActive, showTask } from './taskbar.js';
@@ -29,6 +30,7 @@ export function activate(id) {
   for (const other of windows.values())
     other.el.classList.toggle('active', other === w);
   showActive(id);
+  fitActive(id);
 }
 
 export function createWindow({id, name, caption, outerWidth, outerHeight, clientWidth,
@@ -42,7 +44,8 @@ export function createWindow({id, name, caption, outerWidth, outerHeight, client
   el.hidden = true;
   el.style.width = outerWidth + 'px';
   el.style.height = outerHeight + 'px';
-  const bar = titleBar(caption, () => send('quorvel_close', [id]));
+  // The help button does what F1 does in the window.
+  const bar = titleBar(caption, () => send('quorvel_close', [id]), () => send('quorvel_help', [id, 0]));
   const host = document.createElement('div');
   host.className = 'host';
   host.style.width = (clientWidth + 2 * border) + 'px';
@@ -55,10 +58,6 @@ export function createWindow({id, name, caption, outerWidth, outerHeight, client
   client.style.height = clientHeight + 'px';
   const canvas = document.createElement('canvas');
   canvas.className = 'surface';
-  canvas.width = clientWidth;
-  canvas.height = clientHeight;
-  canvas.style.width = clientWidth + 'px';
-  canvas.style.height = clientHeight + 'px';
   canvas.setAttribute('aria-hidden', 'true');
   client.append(canvas);
   // The position of both bars goes with each move: the program scrolls to the pair.
@@ -95,7 +94,9 @@ export function createWindow({id, name, caption, outerWidth, outerHeight, client
   sizingBorder(el, (left, top, width, height) => resizeFrame(id, left, top, width, height));
   desktop().append(el);
   windows.set(id, {el, bar, host, client, canvas, ctx: canvas.getContext('2d'), menubar: null,
-                   tabOrder: [], caption, hbar, vbar, corner});
+                   tabOrder: [], caption, hbar, vbar, corner,
+                   designSize: [outerWidth, outerHeight], placedAt: null});
+  refit();
 }
 
 // The user sized the frame: the host area takes what the frame, the caption and the menu bar
@@ -151,6 +152,8 @@ export function placeWindow(id, left, top) {
     return;
   w.el.style.left = left + 'px';
   w.el.style.top = top + 'px';
+  w.placedAt = [left, top];
+  refit();
 }
 
 export function showWindow(id, visible) {

@@ -1,0 +1,113 @@
+// The desktop fitted to the screen. Where the viewport is smaller than the windows, the whole
+// desktop is scaled down, proportions and layout kept; on a phone held upright the active
+// window fills the width (the scale follows it) and the task bar switches between the windows. Pinch zoom stays the
+// browser's: it scales what is fitted here. The program places its windows on the desktop as
+// if it were the screen, in the desktop's own pixels.
+import { desktop, windows } from './state.js';
+
+const PHONE_WIDTH = 600;  // narrower and upright: a phone in portrait
+const TASKBAR = 28;       // the task bar's height (style.css), never scaled: it stays tappable
+const TASKBAR_ROOM = 32;  // the room each window keeps below it (.window::after)
+
+let scale = 1;  // viewport pixels a desktop pixel
+let upright = false;
+let active = 0;
+const rescaled = [];
+
+export const fitScale = () => scale;
+// Device pixels a surface pixel: the screen's ratio times the fit.
+export const deviceScale = () => window.devicePixelRatio * scale;
+// `f` runs whenever deviceScale may have changed.
+export const onRescale = (f) => rescaled.push(f);
+// Viewport pixels a pixel of `el`'s place: the desktop's windows stand in scaled pixels, the
+// boxes and the help viewer in the viewport's own.
+export const placeScale = (el) => (el.closest('#desktop') ? scale : 1);
+
+// The windows' design sizes and the program's places for them: a user's drag or sizing never
+// makes the desktop smaller.
+function extent() {
+  let width = 0, height = 0;
+  for (const w of windows.values()) {
+    const left = parseFloat(w.placedAt?.[0] ?? 0), top = parseFloat(w.placedAt?.[1] ?? 0);
+    width = Math.max(width, left + w.designSize[0]);
+    height = Math.max(height, top + w.designSize[1]);
+  }
+  return [width, height];
+}
+
+// The program's screen: the viewport less the task bar, in desktop pixels.
+export function desktopSize() {
+  const [width] = extent();
+  return [Math.floor(upright && width ? width : window.innerWidth / scale),
+          Math.floor(Math.max(0, window.innerHeight - TASKBAR) / scale)];
+}
+
+export function refit() {
+  const [width, height] = extent();
+  const vw = window.innerWidth, vh = window.innerHeight;
+  const wasScale = scale;
+  upright = vw < vh && vw < PHONE_WIDTH && width > vw;
+  if (!width || !height)
+    scale = 1;
+  else if (upright)
+    scale = vw / (windows.get(active) ?? [...windows.values()][0]).designSize[0];
+  else
+    scale = Math.min(1, vw / width, (vh - TASKBAR) / height, vh / (height + TASKBAR_ROOM));
+  document.documentElement.classList.toggle('fitted', scale < 1);
+  document.documentElement.classList.toggle('upright', upright);
+  place();
+  if (scale !== wasScale)
+    for (const f of rescaled)
+      f();
+}
+
+// Upright, the active window's frame stands at the viewport's top-left corner.
+function place() {
+  const el = desktop();
+  if (!el)
+    return;
+  const w = upright ? windows.get(active) : null;
+  if (scale === 1 && !w) {
+    el.style.transform = '';
+    return;
+  }
+  const dx = w ? -w.el.offsetLeft * scale : 0, dy = w ? -w.el.offsetTop * scale : 0;
+  el.style.transform = `translate(${dx}px, ${dy}px) scale(${scale})`;
+}
+
+export function fitActive(id) {
+  active = id;
+  if (upright)
+    refit();
+}
+
+// `el` (a box or the help viewer, position: fixed) wholly in the visible part of the screen,
+// scaled as the desktop and further down where it would not fit; `left` and `top` where it
+// would stand, in viewport pixels (null: centred).
+export function showInView(el, left = null, top = null) {
+  const v = window.visualViewport ?? {offsetLeft: 0, offsetTop: 0, width: window.innerWidth,
+                                      height: window.innerHeight};
+  // Its own room is the desktop's, in the desktop's pixels.
+  el.style.maxWidth = scale < 1 ? 100 / scale + 'vw' : '';
+  el.style.maxHeight = scale < 1 ? 100 / scale + 'vh' : '';
+  const k = Math.min(scale, v.width / el.offsetWidth, v.height / el.offsetHeight);
+  el.style.transformOrigin = '0 0';
+  el.style.transform = k === 1 ? '' : `scale(${k})`;
+  const w = el.offsetWidth * k, h = el.offsetHeight * k;
+  const x = left ?? v.offsetLeft + (v.width - w) / 2, y = top ?? v.offsetTop + (v.height - h) / 2;
+  el.style.left = Math.floor(Math.min(Math.max(x, v.offsetLeft), v.offsetLeft + v.width - w)) + 'px';
+  el.style.top = Math.floor(Math.min(Math.max(y, v.offsetTop), v.offsetTop + v.height - h)) + 'px';
+}
+
+export function listen() {
+  window.addEventListener('resize', refit);
+  // A change of zoom changes the ratio; a media query on it fires once each time.
+  const watchRatio = () => {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      for (const f of rescaled)
+        f();
+      watchRatio();
+    }, {once: true});
+  };
+  watchRatio();
+}
