@@ -31,6 +31,7 @@ class Win32Control : public backend::ControlView {
     explicit Win32Control(TControl& c);
     ~Win32Control() override {
         RemovePropW(hwnd, kControlProperty);
+        DropName(hwnd);
         DestroyWindow(hwnd);
     }
 
@@ -194,6 +195,7 @@ Win32Control::Win32Control(TControl& c) : control(c) {
     hwnd =
         CreateWindowExW(exStyle, cls, L"", style, 0, 0, 0, 0, parent, nullptr, Instance(), nullptr);
     SetPropW(hwnd, kControlProperty, &c);
+    SetName(hwnd, c.Name());
     SendMessageW(hwnd, WM_SETFONT, WPARAM(FontFor(c.Font(), Scale())), FALSE);
     if (c.Kind() == ControlKind::Edit)
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // no length limit

@@ -45,6 +45,7 @@ class Win32Window : public backend::Window {
                                   Scaled(p.BorderWidth, scale_), Scaled(p.BorderWidth, scale_),
                                   Scaled(c.X, scale_), Scaled(c.Y, scale_), hwnd_, nullptr,
                                   Instance(), this);
+        SetName(hwnd_, p.Name);
         hbar_ = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | SBS_HORZ, 0, 0, 0, 0, hwnd_,
                                 nullptr, Instance(), nullptr);
         vbar_ = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | SBS_VERT, 0, 0, 0, 0, hwnd_,
@@ -53,6 +54,7 @@ class Win32Window : public backend::Window {
     ~Win32Window() override {
         if (menu_ && !GetMenu(hwnd_))
             DestroyMenu(menu_);
+        DropName(hwnd_);
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         SetWindowLongPtrW(client_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);
@@ -104,7 +106,7 @@ class Win32Window : public backend::Window {
         return {Unscaled(r.left, scale_), Unscaled(r.top, scale_)};
     }
     void FinishLayout(const std::vector<TControl*>& tabOrder) override {
-        menu_ = BuildMenuBar(form_);
+        menu_ = BuildMenuBar(form_, hwnd_);
         if (menu_)
             SetMenu(hwnd_, menu_);
         // The tab order is the core's; the stand-ins lie under every windowed control.
@@ -154,7 +156,7 @@ class Win32Window : public backend::Window {
                       0};
         SetScrollInfo(bar, which, &si, shown);
     }
-    void Scroll(HWND bar, int code, bool horizontal);
+    void Scroll(HWND bar, WPARAM request, bool horizontal);
 
     TForm& form_;
     HWND hwnd_ = nullptr, client_ = nullptr, hbar_ = nullptr, vbar_ = nullptr;
@@ -165,7 +167,8 @@ class Win32Window : public backend::Window {
     double scale_ = 1;
 };
 
-void Win32Window::Scroll(HWND bar, int code, bool horizontal) {
+void Win32Window::Scroll(HWND bar, WPARAM request, bool horizontal) {
+    const int code = LOWORD(request);
     SCROLLINFO si{sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
     GetScrollInfo(bar, SB_CTL, &si);
     const int max = horizontal ? layout_.hmax : layout_.vmax;
@@ -185,8 +188,10 @@ void Win32Window::Scroll(HWND bar, int code, bool horizontal) {
             pos += page;
             break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
             pos = si.nTrackPos;
+            break;
+        case SB_THUMBPOSITION:
+            pos = HIWORD(request);
             break;
         case SB_LEFT:
             pos = 0;
@@ -228,7 +233,7 @@ LRESULT Win32Window::FrameMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_HSCROLL:
         case WM_VSCROLL:
             if (lp) {
-                Scroll(reinterpret_cast<HWND>(lp), LOWORD(wp), msg == WM_HSCROLL);
+                Scroll(reinterpret_cast<HWND>(lp), wp, msg == WM_HSCROLL);
                 return 0;
             }
             break;
@@ -372,6 +377,16 @@ TForm* FormOf(HWND window) {
             break;
     }
     return nullptr;
+}
+
+void SetName(HWND window, const String& name) {
+    SetPropW(window, kNameProperty,
+             reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(Wide(name).c_str()))));
+}
+
+void DropName(HWND window) {
+    if (const auto atom = ATOM(reinterpret_cast<UINT_PTR>(RemovePropW(window, kNameProperty))))
+        GlobalDeleteAtom(atom);
 }
 
 bool CoreMovesFocus() {

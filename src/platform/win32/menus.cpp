@@ -14,17 +14,23 @@ std::map<unsigned, TMenuItem*> leaves;
 std::map<HMENU, TMenuItem*> dropDowns;
 unsigned nextId = 100;
 
-void AddItems(HMENU into, const std::vector<TMenuItem*>& items) {
+void NameItem(HWND window, const TMenuItem& item, HANDLE value) {
+    SetPropW(window, (kMenuPrefix + Wide(item.Name())).c_str(), value);
+}
+
+void AddItems(HWND window, HMENU into, const std::vector<TMenuItem*>& items) {
     for (TMenuItem* item : items) {
         const std::wstring caption = Wide(item->Caption());
         if (item->Items().empty()) {
             const unsigned id = nextId++;
             leaves[id] = item;
+            NameItem(window, *item, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(id)));
             AppendMenuW(into, MF_STRING, id, caption.c_str());
         } else {
             HMENU sub = CreatePopupMenu();
             dropDowns[sub] = item;
-            AddItems(sub, item->Items());
+            NameItem(window, *item, sub);
+            AddItems(window, sub, item->Items());
             AppendMenuW(into, MF_STRING | MF_POPUP, UINT_PTR(sub), caption.c_str());
         }
     }
@@ -32,12 +38,12 @@ void AddItems(HMENU into, const std::vector<TMenuItem*>& items) {
 
 }  // namespace
 
-HMENU BuildMenuBar(TForm& form) {
+HMENU BuildMenuBar(TForm& form, HWND window) {
     TMainMenu* menu = form.Menu();
     if (!menu || menu->Items().empty())
         return nullptr;
     HMENU bar = CreateMenu();
-    AddItems(bar, menu->Items());
+    AddItems(window, bar, menu->Items());
     return bar;
 }
 

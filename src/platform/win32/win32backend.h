@@ -63,8 +63,17 @@ void RescaleControls(TForm& form);
 bool CoreMovesFocus();
 void MoveFocus(HWND to);
 
+// Tools and tests find the windows, controls and menu items of ours by their names in the
+// layout tables ("Form2", "Button11", "N1"): a window's name is the global atom in its property
+// kNameProperty; a form's window carries kMenuPrefix + an item's name, the command id of a
+// leaf or the drop-down of an item with a submenu.
+inline constexpr wchar_t kNameProperty[] = L"QuorvelName";
+inline constexpr wchar_t kMenuPrefix[] = L"QuorvelMenu.";
+void SetName(HWND window, const String& name);
+void DropName(HWND window);
+
 // The menu bar of a form's window, built from its menu; the item of a command id.
-HMENU BuildMenuBar(TForm& form);
+HMENU BuildMenuBar(TForm& form, HWND window);
 TMenuItem* MenuItemOf(unsigned id);
 TMenuItem* SubmenuItemOf(HMENU menu);
 
