@@ -20,6 +20,7 @@
 //   focus FORM CONTROL          the control has the keyboard focus
 //   help TITLE                  the help viewer is showing with TITLE; `help -` closes it
 //   quit                        the program has ended, with status 0
+//   shot NAME                   the whole screen saved as OUTDIR/NAME.ppm, to look at
 // Every failure names its step; the status is then 1.
 #ifndef UNICODE
 #define UNICODE
@@ -219,12 +220,14 @@ void WritePpm(const std::string& path, const Image& image) {
     out.write(reinterpret_cast<const char*>(image.rgb.data()), std::streamsize(image.rgb.size()));
 }
 
-// The client area as it stands on the screen.
+// The client area as it stands on the screen; the whole screen without a window.
 Image Capture(HWND client) {
-    RECT r{};
-    GetClientRect(client, &r);
+    RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     POINT at{0, 0};
-    ClientToScreen(client, &at);
+    if (client) {
+        GetClientRect(client, &r);
+        ClientToScreen(client, &at);
+    }
     Image image;
     image.width = r.right;
     image.height = r.bottom;
@@ -537,6 +540,11 @@ void Walker::Step(const std::string& line) {
         if (TextOf(*viewer) != title)
             throw Failure{"the help viewer shows \"" + TextOf(*viewer) + "\", not \"" + title +
                           "\""};
+    } else if (verb == "shot") {
+        Need(w, 2, "shot NAME");
+        Settle();
+        Sleep(200);
+        WritePpm(outDir_ + "/" + w[1] + ".ppm", Capture(nullptr));
     } else if (verb == "quit") {
         if (WaitForSingleObject(program, 10000) != WAIT_OBJECT_0)
             throw Failure{"the program is still running"};
