@@ -37,6 +37,8 @@ wineboot -i >/dev/null 2>&1
 for value in Decorated Managed; do
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v $value /d N /f >/dev/null 2>&1
 done
+# The user's decimal separator is a comma, as in a Russian locale: the program must read it.
+wine reg add 'HKCU\Control Panel\International' /v sDecimal /d , /f >/dev/null 2>&1
 wineserver -w
 
 # The desktop's surfaces for the same steps, as PPM for the driver.
