@@ -8,6 +8,11 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev li
 # to serve the page; Debian's Chromium and npm (unless node came with its own) for the browser
 # tests; fonttools and woff2 to remake the web fonts.
 WEB_PACKAGES := emscripten nodejs googletest python3 chromium fonttools woff2 $(if $(shell command -v npm),,npm)
+# The Windows build: Debian's mingw-w64 with the win32 thread model (its runtime imports nothing
+# newer than Windows XP), GoogleTest's sources for the tests, Wine to run them, NSIS for the
+# installer.
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 googletest \
+                    wine wine64 nsis
 JOBS ?= $(shell nproc)
 BUILD := build/default
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -17,7 +22,7 @@ WARNINGS_AS_ERRORS ?= OFF
 CONFIGURE := -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WARNINGS_AS_ERRORS)
 
 .PHONY: run test deps web-deps build sanitize fuzz bench format format-check clean core-test web \
-        web-run web-test web-browser-test
+        web-run web-test web-browser-test windows-deps windows-core-test windows-test
 
 # Installs the Debian packages among $(1) that are missing.
 define install-missing
@@ -41,6 +46,9 @@ deps:
 web-deps:
 	$(call install-missing,$(WEB_PACKAGES))
 
+windows-deps:
+	$(call install-missing,$(WINDOWS_PACKAGES))
+
 build: deps
 	cmake --preset default $(CONFIGURE) >/dev/null
 	cmake --build --preset default -j $(JOBS)
@@ -55,7 +63,7 @@ run: build
 
 test: build
 	ctest --preset default -j $(JOBS)
-	$(MAKE) --no-print-directory core-test web-test web-browser-test
+	$(MAKE) --no-print-directory core-test web-test web-browser-test windows-test
 
 # The core and the units built with no Qt on any include or link path, with the core's tests and
 # those on the recording backend: the seam holds only if this builds.
@@ -63,6 +71,15 @@ core-test: deps
 	cmake --preset core $(CONFIGURE) >/dev/null
 	cmake --build --preset core -j $(JOBS)
 	ctest --preset core -j $(JOBS)
+
+# The core, the units and the tests that need no Qt cross-built for 64-bit Windows and run under
+# Wine, in one prefix that the run makes and removes.
+windows-core-test: windows-deps
+	cmake --preset windows $(CONFIGURE) >/dev/null
+	cmake --build --preset windows -j $(JOBS)
+	ctest --preset windows -j $(JOBS)
+
+windows-test: windows-core-test
 
 # The program as a page: build/web/page holds everything a static server needs.
 web: web-deps

@@ -382,6 +382,15 @@ TEST(CheckedResult, PassesFiniteValuesAndOverflowsOtherwise) {
 
 // Builds a comma locale of the C library when the system has none installed.
 std::optional<std::string> CommaCLocale() {
+#ifdef _WIN32
+    // Windows has every locale, under names of its own.
+    for (const char* name : {"Russian_Russia.1251", "German_Germany.1252"}) {
+        if (std::setlocale(LC_ALL, name) != nullptr) {
+            return name;
+        }
+    }
+    return std::nullopt;
+#else
     for (const char* name : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
         if (std::setlocale(LC_ALL, name) != nullptr) {
             return name;
@@ -399,14 +408,21 @@ std::optional<std::string> CommaCLocale() {
         return std::nullopt;
     }
     return "ru_RU.UTF-8";
+#endif
+}
+
+void RestoreCLocale(const std::string& saved) {
+    std::setlocale(LC_ALL, saved.c_str());
+#ifndef _WIN32
+    unsetenv("LOCPATH");
+#endif
 }
 
 TEST(NumberText, IgnoresTheCLibraryLocale) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     const auto name = CommaCLocale();
     if (!name || std::localeconv()->decimal_point != std::string(",")) {
-        std::setlocale(LC_ALL, saved.c_str());
-        unsetenv("LOCPATH");
+        RestoreCLocale(saved);
         GTEST_SKIP() << "no C library locale with a comma could be set up here";
     }
     {
@@ -416,8 +432,7 @@ TEST(NumberText, IgnoresTheCLibraryLocale) {
         EXPECT_EQ(FloatToStr(2.5e-5), "2.5E-5");
         EXPECT_THROW(StrToFloat("12,5"), EConvertError);
     }
-    std::setlocale(LC_ALL, saved.c_str());
-    unsetenv("LOCPATH");
+    RestoreCLocale(saved);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The recording backend's windows, controls and application: each call of the seam lands in the
 // record of the object it was made on. A new call of the seam is one more line here.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <langinfo.h>
+#endif
 #include <locale.h>
 
 #include <algorithm>
@@ -71,12 +73,23 @@ class RecordedControl : public backend::ControlView {
 // The user's decimal separator, as the desktop reads it from the locale.
 char LocaleDecimalSeparator() {
     char separator = '.';
+#ifdef _WIN32
+    // The Windows C library has no newlocale: the user's locale is taken for a moment.
+    const std::string saved = setlocale(LC_NUMERIC, nullptr);
+    if (setlocale(LC_NUMERIC, "")) {
+        const char* point = localeconv()->decimal_point;
+        if (point && point[0] && !point[1])
+            separator = point[0];
+    }
+    setlocale(LC_NUMERIC, saved.c_str());
+#else
     if (locale_t user = newlocale(LC_NUMERIC_MASK, "", locale_t(0))) {
         const char* point = nl_langinfo_l(RADIXCHAR, user);
         if (point && point[0] && !point[1])
             separator = point[0];
         freelocale(user);
     }
+#endif
     return separator;
 }
 

@@ -1,0 +1,18 @@
+# Shared part of the mingw-w64 toolchain files; QUORVEL_MINGW_TRIPLET names the target.
+set(CMAKE_SYSTEM_NAME Windows)
+string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR ${QUORVEL_MINGW_TRIPLET})
+
+set(CMAKE_C_COMPILER ${QUORVEL_MINGW_TRIPLET}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${QUORVEL_MINGW_TRIPLET}-g++-win32)
+set(CMAKE_RC_COMPILER ${QUORVEL_MINGW_TRIPLET}-windres)
+set(CMAKE_OBJDUMP ${QUORVEL_MINGW_TRIPLET}-objdump)
+set(CMAKE_STRIP ${QUORVEL_MINGW_TRIPLET}-strip)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${QUORVEL_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# One file to carry: the C and C++ runtimes linked in, so no DLL of the compiler's goes along.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
