@@ -18,7 +18,8 @@
 //   key FORM CONTROL KEY        the key (tab, shift-tab, f1, escape, enter, space) pressed with
 //                               the focus on the control ("-": on the window)
 //   focus FORM CONTROL          the control has the keyboard focus
-//   help TITLE                  the help viewer is showing with TITLE; `help -` closes it
+//   help TITLE|TEXT             the help viewer is showing TITLE, its text starting with TEXT
+//   close-help                  the help viewer's "Закрыть" pressed; it is gone
 //   quit                        the program has ended, with status 0
 //   shot NAME                   the whole screen saved as OUTDIR/NAME.ppm, to look at
 // Every failure names its step; the status is then 1.
@@ -527,19 +528,31 @@ void Walker::Step(const std::string& line) {
         if (has != w[2])
             throw Failure{"the focus is on \"" + has + "\", not " + w[2]};
     } else if (verb == "help") {
-        Need(w, 2, "help TITLE|-");
-        const std::string title = line.substr(5);
-        std::optional<HWND> viewer = WaitForWindow(L"QuorvelHelp", title == "-" ? 0 : 3000);
-        if (title == "-") {
-            if (viewer)
-                throw Failure{"the help viewer is showing"};
-            return;
-        }
+        Need(w, 2, "help TITLE|TEXT");
+        const std::string expected = line.substr(5);
+        const std::optional<HWND> viewer = WaitForWindow(L"QuorvelHelp", 3000);
         if (!viewer)
             throw Failure{"no help viewer"};
-        if (TextOf(*viewer) != title)
-            throw Failure{"the help viewer shows \"" + TextOf(*viewer) + "\", not \"" + title +
-                          "\""};
+        std::string text;
+        for (HWND c : Children(*viewer))
+            if (ClassOf(c) == L"QuorvelHelpText")
+                text = TextOf(c);
+        const std::string seen = TextOf(*viewer) + "|" + text;
+        if (seen.compare(0, expected.size(), expected) != 0)
+            throw Failure{"the help viewer shows \"" + seen.substr(0, 200) + "\""};
+    } else if (verb == "close-help") {
+        const std::optional<HWND> viewer = WaitForWindow(L"QuorvelHelp", 0);
+        if (!viewer)
+            throw Failure{"no help viewer"};
+        HWND close = nullptr;
+        for (HWND c : Children(*viewer))
+            if (ClassOf(c) == L"Button" || ClassOf(c) == L"BUTTON")
+                close = TextOf(c) == "Закрыть" ? c : close;
+        if (!close)
+            throw Failure{"the help viewer has no button \"Закрыть\""};
+        Act(close, BM_CLICK, 0, 0);
+        if (IsWindowVisible(*viewer))
+            throw Failure{"the help viewer is still showing"};
     } else if (verb == "shot") {
         Need(w, 2, "shot NAME");
         Settle();
