@@ -30,9 +30,9 @@ int main() {
     RECT r{0, 0, 778, 548};
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
     AdjustWindowRect(&r, style, FALSE);
-    HWND window = CreateWindowExW(WS_EX_APPWINDOW, cls.lpszClassName, L"Plain", style, 242, 211,
-                                  r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance,
-                                  nullptr);
+    HWND window =
+        CreateWindowExW(WS_EX_APPWINDOW, cls.lpszClassName, L"Plain", style, 242, 211,
+                        r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
     CreateWindowExW(0, L"STATIC", L"Для начала работы нажмите одну из клавиш",
                     WS_CHILD | WS_VISIBLE, 224, 176, 361, 33, window, nullptr, instance, nullptr);
     CreateWindowExW(0, L"BUTTON", L"Выход", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 272, 480, 257,

@@ -21,21 +21,22 @@ struct Search {
     HWND found;
 };
 
+BOOL CALLBACK TakeShown(HWND w, LPARAM p) {
+    auto& s = *reinterpret_cast<Search*>(p);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    const LONG style = GetWindowLongW(w, GWL_STYLE);
+    if (owner == s.pid && IsWindowVisible(w) && !(style & WS_CHILD) &&
+        (style & WS_CAPTION) == WS_CAPTION) {
+        s.found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND ShownWindow(DWORD pid) {
     Search s{pid, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(p);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == s.pid && IsWindowVisible(w) && !(GetWindowLongW(w, GWL_STYLE) & WS_CHILD) &&
-                (GetWindowLongW(w, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) {
-                s.found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        LPARAM(&s));
+    EnumWindows(TakeShown, LPARAM(&s));
     return s.found;
 }
 

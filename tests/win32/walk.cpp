@@ -89,33 +89,34 @@ std::string NameOf(HWND w) {
 DWORD programId = 0;
 HANDLE program = nullptr;
 
+struct Search {
+    const wchar_t* cls;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK AddTopWindow(HWND w, LPARAM p) {
+    auto& s = *reinterpret_cast<Search*>(p);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == programId && ClassOf(w) == s.cls)
+        s.found.push_back(w);
+    return TRUE;
+}
+
+BOOL CALLBACK AddChild(HWND w, LPARAM p) {
+    reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+    return TRUE;
+}
+
 std::vector<HWND> TopWindows(const wchar_t* cls) {
-    struct Search {
-        const wchar_t* cls;
-        std::vector<HWND> found;
-    } search{cls, {}};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(p);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            if (pid == programId && ClassOf(w) == s.cls)
-                s.found.push_back(w);
-            return TRUE;
-        },
-        LPARAM(&search));
+    Search search{cls, {}};
+    EnumWindows(AddTopWindow, LPARAM(&search));
     return search.found;
 }
 
 std::vector<HWND> Children(HWND parent) {
     std::vector<HWND> found;
-    EnumChildWindows(
-        parent,
-        [](HWND w, LPARAM p) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
-            return TRUE;
-        },
-        LPARAM(&found));
+    EnumChildWindows(parent, AddChild, LPARAM(&found));
     return found;
 }
 

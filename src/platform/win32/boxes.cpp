@@ -138,6 +138,13 @@ bool BoxKey(RunningBox& box, const MSG& msg) {
     return false;
 }
 
+// The windows a box disables while it runs: every other one of ours that is showing and enabled.
+BOOL CALLBACK CollectEnabled(HWND w, LPARAM list) {
+    if (w != running->hwnd && IsWindowVisible(w) && IsWindowEnabled(w))
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
+    return TRUE;
+}
+
 LPCWSTR IconResource(backend::BoxIcon icon) {
     switch (icon) {
         case backend::BoxIcon::Warning:
@@ -246,14 +253,7 @@ int RunMessageBox(const backend::BoxSpec& spec) {
     }
 
     std::vector<HWND> disabled;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM list) -> BOOL {
-            if (w != running->hwnd && IsWindowVisible(w) && IsWindowEnabled(w))
-                reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
-            return TRUE;
-        },
-        LPARAM(&disabled));
+    EnumThreadWindows(GetCurrentThreadId(), CollectEnabled, LPARAM(&disabled));
     for (HWND w : disabled)
         EnableWindow(w, FALSE);
     ShowWindow(box.hwnd, SW_SHOWNORMAL);
