@@ -21,6 +21,8 @@
 //   help TITLE|TEXT             the help viewer is showing TITLE, its text starting with TEXT
 //   close-help                  the help viewer's "Закрыть" pressed; it is gone
 //   quit                        the program has ended, with status 0
+//   client FORM W H             the form's client is W x H device pixels
+//   place FORM CONTROL L T W H  the control stands there in the client, in device pixels
 //   shot NAME                   the whole screen saved as OUTDIR/NAME.ppm, to look at
 // Every failure names its step; the status is then 1.
 #ifndef UNICODE
@@ -554,6 +556,25 @@ void Walker::Step(const std::string& line) {
         Act(close, BM_CLICK, 0, 0);
         if (IsWindowVisible(*viewer))
             throw Failure{"the help viewer is still showing"};
+    } else if (verb == "client" || verb == "place") {
+        const bool client = verb == "client";
+        Need(all, client ? 4 : 7, "client FORM W H | place FORM CONTROL L T W H");
+        HWND form = FormWindow(all[1]);
+        HWND inner = Client(form);
+        RECT r{};
+        if (client) {
+            GetClientRect(inner, &r);
+        } else {
+            GetWindowRect(ControlWindow(form, all[1], all[2]), &r);
+            MapWindowPoints(nullptr, inner, reinterpret_cast<POINT*>(&r), 2);
+        }
+        std::string seen = client ? "" : std::to_string(r.left) + " " + std::to_string(r.top) + " ";
+        seen += std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
+        const std::string expected =
+            line.substr(line.find(all[client ? 1 : 2]) + all[client ? 1 : 2].size() + 1);
+        if (seen != expected)
+            throw Failure{all[client ? 1 : 2] + " stands at \"" + seen + "\", not \"" + expected +
+                          "\""};
     } else if (verb == "shot") {
         Need(w, 2, "shot NAME");
         Settle();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program walked under Wine by our driver (walk.cpp): every lesson of tests/web/steps.txt
 # with each form's client compared, pixel for pixel, with the desktop build's surfaces for the
-# same steps, then walk.txt's captions, states, boxes and keys. A display, a Wine prefix and a
-# folder of their own; nothing is left behind.
+# same steps, then walk.txt's captions, states, boxes and keys, and walk-scaled.txt at 150 %.
+# A display, a Wine prefix and a folder of their own; nothing is left behind.
 #
 #   walk.sh QUORVEL_EXE WALK_EXE DUMP_SURFACES
 set -euo pipefail
@@ -29,10 +29,14 @@ wait "$dumping" || { cat "$work/dump.log" >&2; exit 1; }
 # The program alone in its folder, with the help file beside it if the build put one there.
 cp "$program" "$work/program/"
 [[ -f $(dirname "$program")/Quorvel.hlp ]] && cp "$(dirname "$program")/Quorvel.hlp" "$work/program/"
-cp "$here/../web/steps.txt" "$here/walk.txt" "$work/"
+cp "$here/../web/steps.txt" "$here/walk.txt" "$here/walk-scaled.txt" "$work/"
 win() { winepath -w "$1"; }
-if ! wine "$walker" "$(win "$work/program/$(basename "$program")")" "$(win "$work/out")" \
-    "$(win "$work/surfaces")" "$(win "$work/steps.txt")" "$(win "$work/walk.txt")"; then
-    keep=1
-    exit 1
-fi
+run() {
+    wine "$walker" "$(win "$work/program/$(basename "$program")")" "$(win "$work/out")" \
+        "$(win "$work/surfaces")" "$@" || { keep=1; exit 1; }
+}
+run "$(win "$work/steps.txt")" "$(win "$work/walk.txt")"
+# Again at 150 %: the program is per-monitor aware and scales itself.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -w
+run "$(win "$work/walk-scaled.txt")"

@@ -70,8 +70,11 @@ class Win32Backend : public backend::Backend {
         ReadUserSeparator();
     }
     void SetTitle(const String& title) override { SetWindowTextW(appWindow, Wide(title).c_str()); }
+    // In layout pixels, as the core places the forms' outer sizes on it.
     TRect ScreenRect() const override {
-        return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        const double scale = ScaleOf(nullptr);
+        return {0, 0, Unscaled(GetSystemMetrics(SM_CXSCREEN), scale),
+                Unscaled(GetSystemMetrics(SM_CYSCREEN), scale)};
     }
     std::unique_ptr<backend::Window> CreateWindow(TForm& form) override;
     std::unique_ptr<backend::ControlView> CreateControl(TControl& control) override;
