@@ -10,13 +10,15 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 quorvel=$(realpath "$1") plain=$(realpath "$2") timer=$(realpath "$3") runs=${4:-20}
 work=$(mktemp -d /tmp/quorvel-start.XXXXXX)
+# Wine's drive Z: is the root folder.
+win() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
 source "$here/../../tests/win32/wine_env.sh"
 wineserver -w
 cp "$quorvel" "$plain" "$work/"
 [[ -f $(dirname "$quorvel")/Quorvel.hlp ]] && cp "$(dirname "$quorvel")/Quorvel.hlp" "$work/"
 # The point (50, 50) of each client shows the window colour (teal) only once the window is painted.
 for exe in "$work/$(basename "$quorvel")" "$work/$(basename "$plain")"; do
-    wine "$timer" "$(winepath -w "$exe")" 50 50 008080 1 >/dev/null
+    wine "$timer" "$(win "$exe")" 50 50 008080 1 >/dev/null
     printf '%s (%s bytes): fastest, median, slowest ms: %s\n' "$(basename "$exe")" \
-        "$(stat -c %s "$exe")" "$(wine "$timer" "$(winepath -w "$exe")" 50 50 008080 "$runs")"
+        "$(stat -c %s "$exe")" "$(wine "$timer" "$(win "$exe")" 50 50 008080 "$runs")"
 done

@@ -15,7 +15,8 @@
 //   hidden FORM                 the form's window is hidden
 //   box CAPTION|TEXT|BUTTONS    the next step's box, the buttons as "Yes,No" (the default
 //                               first marked by a *); answered with `answer`, or OK
-//   key FORM CONTROL KEY        the key (tab, shift-tab, f1, escape, enter, space) pressed with
+//   key FORM CONTROL KEY        the key (tab, shift-tab, f1, escape, enter, space, alt) pressed
+//   with
 //                               the focus on the control ("-": on the window)
 //   focus FORM CONTROL          the control has the keyboard focus
 //   help TITLE|TEXT             the help viewer is showing TITLE, its text starting with TEXT
@@ -266,7 +267,9 @@ Image Capture(HWND client) {
 std::vector<RECT> NativeRects(HWND client) {
     std::vector<RECT> rects;
     for (HWND w : Children(client)) {
-        if (GetParent(w) != client || !IsWindowVisible(w) || ClassOf(w) == L"QuorvelStandIn")
+        // The painted controls' stand-ins (STATIC) show the surface's own pixels.
+        if (GetParent(w) != client || !IsWindowVisible(w) || ClassOf(w) == L"Static" ||
+            ClassOf(w) == L"STATIC")
             continue;
         RECT r{};
         GetWindowRect(w, &r);
@@ -491,12 +494,13 @@ void Walker::Step(const std::string& line) {
         HWND to = all[2] == "-" ? form : ControlWindow(form, all[1], all[2]);
         const std::string& key = all[3];
         const bool shift = key == "shift-tab";
-        const WORD vk = key == "tab" || shift ? VK_TAB
-                        : key == "f1"         ? VK_F1
-                        : key == "escape"     ? VK_ESCAPE
-                        : key == "enter"      ? VK_RETURN
-                        : key == "space"      ? VK_SPACE
-                                              : 0;
+        const WORD vk = key == "alt"            ? VK_MENU
+                        : key == "tab" || shift ? VK_TAB
+                        : key == "f1"           ? VK_F1
+                        : key == "escape"       ? VK_ESCAPE
+                        : key == "enter"        ? VK_RETURN
+                        : key == "space"        ? VK_SPACE
+                                                : 0;
         if (!vk)
             throw Failure{"unknown key " + key};
         // The key as the keyboard delivers it, into the program's queue.

@@ -30,7 +30,8 @@ wait "$dumping" || { cat "$work/dump.log" >&2; exit 1; }
 cp "$program" "$work/program/"
 [[ -f $(dirname "$program")/Quorvel.hlp ]] && cp "$(dirname "$program")/Quorvel.hlp" "$work/program/"
 cp "$here/../web/steps.txt" "$here/walk.txt" "$here/walk-scaled.txt" "$work/"
-win() { winepath -w "$1"; }
+# Wine's drive Z: is the root folder (winepath would be one more Wine program to start).
+win() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
 run() {
     wine "$walker" "$(win "$work/program/$(basename "$program")")" "$(win "$work/out")" \
         "$(win "$work/surfaces")" "$@" || { keep=1; exit 1; }

@@ -1,7 +1,7 @@
 # Sourced by the scripts that run Windows programs under Wine: a display the X server picks
 # itself, a Wine prefix of the caller's own under $work (which the caller made), and the cleanup
 # of both at exit. After it: DISPLAY, WINEPREFIX and the rest are exported.
-for tool in wine wineboot wineserver winepath Xvfb; do
+for tool in wine wineboot wineserver Xvfb; do
     command -v "$tool" >/dev/null || { echo "$0: $tool is missing" >&2; exit 1; }
 done
 

@@ -140,8 +140,10 @@ LRESULT CALLBACK FaceProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-// Shows the surface's pixels beneath it; the mouse passes through to the client.
-LRESULT CALLBACK StandInProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+// A painted control's stand-in is a STATIC control, so that assistive technology reads it as
+// text (a label) or a graphic (an image) by its caption; it shows the surface's pixels beneath
+// it, and the mouse passes through to the client.
+LRESULT CALLBACK StandIn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
     switch (msg) {
         case WM_NCHITTEST:
             return HTTRANSPARENT;
@@ -162,13 +164,13 @@ LRESULT CALLBACK StandInProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_ERASEBKGND:
             return 1;
     }
-    return DefWindowProcW(hwnd, msg, wp, lp);
+    return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
 Win32Control::Win32Control(TControl& c) : control(c) {
     TForm& form = *c.OwnerForm();
     HWND parent = c.Parent() ? ControlWindowOf(*c.Parent()) : ClientOf(form);
-    const wchar_t* cls = L"QuorvelStandIn";
+    const wchar_t* cls = L"STATIC";
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
     switch (c.Kind()) {
@@ -190,6 +192,7 @@ Win32Control::Win32Control(TControl& c) : control(c) {
         case ControlKind::Image:
             // Painted controls only sit on the form itself.
             parent = ClientOf(form);
+            style |= c.Kind() == ControlKind::Image ? SS_BITMAP : SS_LEFT | SS_NOPREFIX;
             break;
     }
     hwnd =
@@ -201,6 +204,8 @@ Win32Control::Win32Control(TControl& c) : control(c) {
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // no length limit
     if (c.Kind() == ControlKind::Button || c.Kind() == ControlKind::Edit)
         SetWindowSubclass(hwnd, Subclassed, 1, 0);
+    if (!c.Windowed())
+        SetWindowSubclass(hwnd, StandIn, 1, 0);
 }
 
 void Win32Control::ApplyCaption() {
@@ -293,12 +298,6 @@ void RegisterControlClasses() {
     face.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     face.lpszClassName = L"QuorvelFace";
     RegisterClassExW(&face);
-    WNDCLASSEXW standIn{};
-    standIn.cbSize = sizeof(standIn);
-    standIn.lpfnWndProc = StandInProc;
-    standIn.hInstance = Instance();
-    standIn.lpszClassName = L"QuorvelStandIn";
-    RegisterClassExW(&standIn);
 }
 
 std::unique_ptr<backend::ControlView> CreateControlView(TControl& control) {
