@@ -4,6 +4,10 @@
 // with the desktop build's surface for the same step, pixel for pixel.
 //
 //   walk PROGRAM OUTDIR SURFACES STEPS...
+//   walk --box PROGRAM OPTION TEXT
+//
+// The second form starts PROGRAM with OPTION and expects a box whose text starts with TEXT, and
+// the program's end with status 0 once it is answered.
 //
 // SURFACES holds the desktop's dumps as binary PPM (NAME.ppm). The steps files are read in turn
 // against one run of PROGRAM; blank lines and lines starting with # are skipped. The steps of the
@@ -598,9 +602,47 @@ void Walker::Step(const std::string& line) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// What a GUI program answers to an option: a box of the system's (a dialog of class #32770).
+int AnswersInBox(const char* path, const char* option, const std::string& expected) {
+    std::wstring command = L"\"" + Wide(path) + L"\" " + Wide(option);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        std::fprintf(stderr, "walk: cannot start %s (error %lu)\n", path, GetLastError());
+        return 1;
+    }
+    programId = process.dwProcessId;
+    const std::optional<HWND> box = WaitForWindow(L"#32770", 10000);
+    std::string text;
+    if (box) {
+        // The text of a system box is its dialog item 0xFFFF.
+        wchar_t buffer[4096] = {};
+        GetDlgItemTextW(*box, 0xFFFF, buffer, 4096);
+        text = Narrow(buffer);
+        PostMessageW(*box, WM_COMMAND, IDOK, 0);
+    }
+    DWORD code = 1;
+    const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+    if (ended)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 1);
+    if (!box || text.compare(0, expected.size(), expected) != 0 || !ended || code != 0) {
+        std::fprintf(stderr, "walk: %s answered with %s \"%s\", status %lu, not \"%s\"\n", option,
+                     box ? "the box" : "no box", text.c_str(), code, expected.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--box")
+        return AnswersInBox(argv[2], argv[3], argv[4]);
     if (argc < 5) {
-        std::fputs("usage: walk PROGRAM OUTDIR SURFACES STEPS...\n", stderr);
+        std::fputs("usage: walk PROGRAM OUTDIR SURFACES STEPS... | --box PROGRAM OPTION TEXT\n",
+                   stderr);
         return 2;
     }
     std::wstring command = L"\"" + Wide(argv[1]) + L"\"";
@@ -644,4 +686,16 @@ int main(int argc, char** argv) {
     if (WaitForSingleObject(program, 0) == WAIT_TIMEOUT)
         TerminateProcess(program, 0);
     return 0;
+}
+
+// The arguments in UTF-16, as Windows keeps them: a narrow main would get them in the ANSI code
+// page, which has no Cyrillic in most locales.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i)
+        args.push_back(Narrow(argv[i]));
+    std::vector<char*> pointers;
+    for (std::string& a : args)
+        pointers.push_back(a.data());
+    return Main(argc, pointers.data());
 }

@@ -37,6 +37,11 @@ run() {
         "$(win "$work/surfaces")" "$@" || { keep=1; exit 1; }
 }
 run "$(win "$work/steps.txt")" "$(win "$work/walk.txt")"
+# The two options answer in a box, as a GUI program has no console.
+exe=$(win "$work/program/$(basename "$program")")
+wine "$walker" --box "$exe" --version "Quorvel 1." || { keep=1; exit 1; }
+wine "$walker" --box "$exe" --help "Использование: Quorvel.exe [--help | --version]" ||
+    { keep=1; exit 1; }
 # Again at 150 %: the program is per-monitor aware and scales itself.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 wineserver -w
