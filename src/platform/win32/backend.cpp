@@ -149,6 +149,19 @@ String Narrow(const wchar_t* text, int length) {
     return out;
 }
 
+void RegisterWindowClass(const wchar_t* name, WNDPROC proc, LPCWSTR cursor, HBRUSH background) {
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof(cls);
+    cls.lpfnWndProc = proc;
+    cls.hInstance = Instance();
+    cls.hCursor = cursor ? LoadCursorW(nullptr, cursor) : nullptr;
+    cls.hbrBackground = background;
+    // The program's icon (resource 1) in every title bar of ours and on the task bar.
+    cls.hIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(1));
+    cls.lpszClassName = name;
+    RegisterClassExW(&cls);
+}
+
 void ReadUserSeparator() {
     wchar_t point[8] = {};
     const int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, point, 8);

@@ -164,14 +164,7 @@ LPCWSTR IconResource(backend::BoxIcon icon) {
 }  // namespace
 
 void RegisterBoxClass() {
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof(cls);
-    cls.lpfnWndProc = BoxProc;
-    cls.hInstance = Instance();
-    cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    cls.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    cls.lpszClassName = L"QuorvelBox";
-    RegisterClassExW(&cls);
+    RegisterWindowClass(L"QuorvelBox", BoxProc, IDC_ARROW, GetSysColorBrush(COLOR_BTNFACE));
 }
 
 int RunMessageBox(const backend::BoxSpec& spec) {

@@ -15,11 +15,6 @@ namespace {
 
 const wchar_t kControlProperty[] = L"QuorvelControl";
 
-COLORREF Colorref(TColor c) {
-    const std::uint32_t p = ToPixel(c);
-    return COLORREF(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
-}
-
 // A push button's text colour cannot be set: a coloured caption is drawn by us, on the classic
 // face.
 bool OwnerDrawn(const TControl& c) {
@@ -291,13 +286,7 @@ bool ControlNotification(UINT msg, WPARAM wp, LPARAM lp, LRESULT& answer) {
 }
 
 void RegisterControlClasses() {
-    WNDCLASSEXW face{};
-    face.cbSize = sizeof(face);
-    face.lpfnWndProc = FaceProc;
-    face.hInstance = Instance();
-    face.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    face.lpszClassName = L"QuorvelFace";
-    RegisterClassExW(&face);
+    RegisterWindowClass(L"QuorvelFace", FaceProc, IDC_ARROW, nullptr);
 }
 
 std::unique_ptr<backend::ControlView> CreateControlView(TControl& control) {

@@ -17,11 +17,6 @@ constexpr DWORD kFormStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_APPWINDOW;
 
-COLORREF Colorref(TColor c) {
-    const std::uint32_t p = ToPixel(c);
-    return COLORREF(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
-}
-
 bool coreMovesFocus = false;
 
 class Win32Window;
@@ -334,20 +329,8 @@ LRESULT CALLBACK ClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 void RegisterFormClasses() {
-    WNDCLASSEXW form{};
-    form.cbSize = sizeof(form);
-    form.lpfnWndProc = FormProc;
-    form.hInstance = Instance();
-    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    form.hIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(1));
-    form.lpszClassName = L"QuorvelForm";
-    RegisterClassExW(&form);
-    WNDCLASSEXW client{};
-    client.cbSize = sizeof(client);
-    client.lpfnWndProc = ClientProc;
-    client.hInstance = Instance();
-    client.lpszClassName = L"QuorvelClient";
-    RegisterClassExW(&client);
+    RegisterWindowClass(L"QuorvelForm", FormProc, IDC_ARROW, nullptr);
+    RegisterWindowClass(L"QuorvelClient", ClientProc, nullptr, nullptr);
 }
 
 std::unique_ptr<backend::Window> CreateFormWindow(TForm& form) {

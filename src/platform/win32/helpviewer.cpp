@@ -288,22 +288,8 @@ std::vector<std::wstring> LinesOf(const String& text) {
 }  // namespace
 
 void RegisterHelpClasses() {
-    WNDCLASSEXW frame{};
-    frame.cbSize = sizeof(frame);
-    frame.lpfnWndProc = ViewerProc;
-    frame.hInstance = Instance();
-    frame.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    frame.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    frame.lpszClassName = L"QuorvelHelp";
-    RegisterClassExW(&frame);
-    WNDCLASSEXW text{};
-    text.cbSize = sizeof(text);
-    text.lpfnWndProc = TextProc;
-    text.hInstance = Instance();
-    text.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    text.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    text.lpszClassName = L"QuorvelHelpText";
-    RegisterClassExW(&text);
+    RegisterWindowClass(L"QuorvelHelp", ViewerProc, IDC_ARROW, GetSysColorBrush(COLOR_BTNFACE));
+    RegisterWindowClass(L"QuorvelHelpText", TextProc, IDC_IBEAM, GetSysColorBrush(COLOR_WINDOW));
 }
 
 void ShowHelpViewer(TForm* owner, const HelpTopic& topic) {

@@ -15,6 +15,12 @@ struct PixelView;
 
 namespace win32backend {
 
+// A colour of the core's as the window system's COLORREF (0x00BBGGRR, system colours resolved).
+inline COLORREF Colorref(TColor c) {
+    const std::uint32_t p = ToPixel(c);
+    return COLORREF(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
+}
+
 // UTF-8 <-> UTF-16, at the seam only.
 std::wstring Wide(const String& text);
 String Narrow(const wchar_t* text, int length = -1);
@@ -24,6 +30,8 @@ HINSTANCE Instance();
 // active, and the one that hears of the user's locale changing.
 HWND AppWindow();
 
+// A window class of ours; `cursor` a system cursor or nullptr (the window sets its own).
+void RegisterWindowClass(const wchar_t* name, WNDPROC proc, LPCWSTR cursor, HBRUSH background);
 // The window classes of ours, each file its own, registered once at start-up.
 void RegisterFormClasses();
 void RegisterControlClasses();
