@@ -2,6 +2,12 @@
 // frame: a handler that draws many lines would otherwise copy the same pixels for each of them.
 import { windows } from './state.js';
 
+// Every canvas of the page is drawn through this. WebKit shows an accelerated canvas that was
+// display: none blank until it is drawn again, and the program draws a face only when it
+// changes; read-frequently canvases stay in memory, which costs nothing here: every frame's
+// pixels come from the core's memory anyway.
+export const context2d = (canvas) => canvas.getContext('2d', {willReadFrequently: true});
+
 let blitFrame = 0;  // the frame that copies the windows' changed pixels, once asked for
 
 export function blit(id, bits, width, height, stride, x, y, w, h) {

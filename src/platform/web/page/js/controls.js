@@ -1,7 +1,7 @@
 // The forms' controls: buttons and edit fields as the browser's own, panels and group boxes
 // showing the core's drawing of their face, painted controls as transparent elements over the
 // surface that carry their text and cursor.
-import { putPixels } from './blit.js';
+import { context2d, putPixels } from './blit.js';
 import { send, sendText } from './queue.js';
 import { controls, css, state, windows } from './state.js';
 
@@ -132,7 +132,7 @@ export function setFace(id, bits, width, height) {
   canvas.height = height;
   canvas.style.width = width + 'px';
   canvas.style.height = height + 'px';
-  putPixels(canvas.getContext('2d'), bits, width, 0, 0, width, height);
+  putPixels(context2d(canvas), bits, width, 0, 0, width, height);
 }
 
 // A press of the pointer gives the focus it brings as the pointer's.
