@@ -1,11 +1,14 @@
 // The desktop build's side of the pixel comparisons: the steps' surfaces as dump_surfaces draws
 // them offscreen, and what differs between two images.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { ROOT } from './harness.js';
+import { decodePng, encodePng } from './png.js';
+import { readSteps } from './steps.js';
 
 export const STEPS = process.env.QUORVEL_STEPS ?? join(dirname(fileURLToPath(import.meta.url)), '..', 'steps.txt');
 const DUMPER =
@@ -55,4 +58,33 @@ export function difference(want, got, names = { want: 'desktop', got: 'page' }) 
     `differing pixels: ${count}, within (${box.left}, ${box.top})-(${box.right}, ${box.bottom}); ` +
     `first at (${first.x}, ${first.y}): ${names.got} ${first.got}, ${names.want} ${first.want}`
   );
+}
+
+// Carries out STEPS: `run(step, answer)` for each step but the dumps, with the answer for the
+// boxes it opens (undefined: none may open), and `dump(name, form)` for each dump.
+export async function followSteps(run, dump) {
+  let answer;
+  for (const step of readSteps(STEPS)) {
+    if (step.verb === 'answer') {
+      answer = step.words[1];
+    } else if (step.verb === 'dump') {
+      await dump(step.words[1], step.words[2]);
+    } else {
+      await run(step, answer);
+      answer = undefined;
+    }
+  }
+}
+
+// Fails unless `got` equals the dump `name` in the folder `desktop`; a differing pair is saved
+// in FAILURES, the page's as NAME.PAGE.png.
+export function assertLikeDesktop(desktop, name, got, page = 'page') {
+  const want = decodePng(readFileSync(join(desktop, `${name}.png`)));
+  const diff = difference(want, got);
+  if (diff) {
+    mkdirSync(FAILURES, { recursive: true });
+    writeFileSync(join(FAILURES, `${name}.${page}.png`), encodePng(got));
+    writeFileSync(join(FAILURES, `${name}.desktop.png`), encodePng(want));
+  }
+  assert.equal(diff, '', `${name}: ${diff} (both saved in ${FAILURES})`);
 }

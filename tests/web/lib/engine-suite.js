@@ -2,17 +2,16 @@
 // against the desktop's, what the screen shows against what the canvases hold, and a student's
 // walk through the windows, the boxes and the lessons.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { FAILURES, STEPS, difference, dumpDesktopSurfaces } from './desktop.js';
+import { FAILURES, assertLikeDesktop, difference, dumpDesktopSurfaces, followSteps } from './desktop.js';
 import {
   BOX, activeName, answerBox, attribute, buttonOf, choose, clickControl, clickOn, control,
   fill, readCanvas, settle, startOn, textOf, until, waitShown,
 } from './drive.js';
 import { runStepOn, shownAndHeld } from './engine-steps.js';
-import { decodePng, encodePng } from './png.js';
-import { readSteps } from './steps.js';
+import { encodePng } from './png.js';
 
 // '' when the screen shows what the form's canvases hold, else where it does not. Both images
 // are saved for looking at.
@@ -32,7 +31,7 @@ async function screenDifference(engine, form, name) {
 
 export function engineSuite(engineName) {
   describe(`in ${engineName}`, () => {
-    test('a student\'s walk: the hint, the help, the lessons, the tasks and back, and the exit', async () => {
+    test('a student\'s walk: the hint, the help, the lessons, the tasks and back, the exit, offline', async () => {
       const program = await startOn(engineName);
       try {
         const { engine } = program;
@@ -122,6 +121,19 @@ export function engineSuite(engineName) {
         await until(engine, () => window.quorvel.ended === true);
         assert.match(await textOf(engine, '#ended'), /Начать снова/);
         assert.deepEqual(await program.errors(), []);
+
+        // Once the worker controls a visit, the next one starts with the network gone.
+        const visit = async () => {
+          await engine.goto(program.server.url);
+          await until(engine, () => Boolean(window.quorvel && window.quorvel.ready), 20_000);
+          await engine.evaluate(() => window.quorvel.ready.then(() => true));
+        };
+        await engine.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+        await visit();
+        await until(engine, () => navigator.serviceWorker.controller !== null);
+        program.server.offline = true;
+        await visit();
+        await waitShown(engine, buttonOf('Form1', 'Модели'));
       } finally {
         await program.close();
       }
@@ -133,32 +145,13 @@ export function engineSuite(engineName) {
         const program = await startOn(engineName);
         try {
           const { engine } = program;
-          let answer;
-          for (const step of readSteps(STEPS)) {
-            if (step.verb === 'answer') {
-              answer = step.words[1];
-              continue;
-            }
-            if (step.verb !== 'dump') {
-              await runStepOn(engine, step, answer);
-              answer = undefined;
-              continue;
-            }
-            const [, name, form] = step.words;
-            await t.test(`${name} (${form})`, async () => {
+          await followSteps((step, answer) => runStepOn(engine, step, answer), (name, form) =>
+            t.test(`${name} (${form})`, async () => {
               await settle(engine);
-              const want = decodePng(readFileSync(join(desktop, `${name}.png`)));
-              const got = await readCanvas(engine, `[data-form="${form}"] canvas.surface`);
-              const diff = difference(want, got);
-              if (diff) {
-                mkdirSync(FAILURES, { recursive: true });
-                writeFileSync(join(FAILURES, `${name}.${engineName}.page.png`), encodePng(got));
-                writeFileSync(join(FAILURES, `${name}.desktop.png`), encodePng(want));
-              }
-              assert.equal(diff, '', `${name}: ${diff} (both saved in ${FAILURES})`);
+              const surface = await readCanvas(engine, `[data-form="${form}"] canvas.surface`);
+              assertLikeDesktop(desktop, name, surface, engineName);
               assert.equal(await screenDifference(engine, form, name), '', `${name} on the screen`);
-            });
-          }
+            }));
           assert.deepEqual(await program.errors(), []);
         } finally {
           await program.close();
