@@ -6,7 +6,7 @@
 // An engine gives: goto(url), evaluate(fn, ...args) (fn runs in the page, may be async, returns
 // JSON), click(x, y), drag(from, to), type(text), press(key), screenshot() as { width, height,
 // rgba } of the viewport, close().
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { accessSync, constants, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -60,6 +60,15 @@ async function firefoxEngine() {
     const page = (await browser.pages())[0] ?? (await browser.newPage());
     await page.setViewport(VIEWPORT);
     page.setDefaultTimeout(10_000);
+    // Started under automation, the window has the X input focus but its document does not
+    // (no focus events, document.hasFocus() false) until a real click lands in it.
+    execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'firefox',
+      'windowactivate', '--sync', 'mousemove', '--window', '%1', '200', '300', 'click', '1'],
+    { env: display.env, stdio: 'ignore', timeout: 10_000 });
+    for (let i = 0; !(await page.evaluate(() => document.hasFocus())); ++i) {
+      if (i === 50) throw new Error('Firefox\'s window never took the focus');
+      await sleep(100);
+    }
     return {
       name: 'firefox',
       goto: (url) => page.goto(url, { waitUntil: 'load' }),
