@@ -12,6 +12,17 @@ async function until(what, ok, child, tries = 100) {
   throw new Error(`${what} did not come up`);
 }
 
+// What is still running when the test process ends goes with it.
+const running = new Set();
+process.on('exit', () => {
+  for (const child of running) child.kill('SIGKILL');
+});
+export function track(child) {
+  running.add(child);
+  child.once('exit', () => running.delete(child));
+  return child;
+}
+
 function stop(child) {
   return new Promise((done) => {
     if (!child || child.exitCode !== null || child.signalCode !== null) return done();
@@ -26,8 +37,8 @@ function stop(child) {
 
 // { display, env, close() }: Xvfb on a display number it finds free itself, openbox managing it.
 export async function startDisplay({ width = 1400, height = 1000 } = {}) {
-  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'],
-    { stdio: ['ignore', 'pipe', 'ignore'] });
+  const xvfb = track(spawn('Xvfb', ['-displayfd', '1', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'],
+    { stdio: ['ignore', 'pipe', 'ignore'] }));
   xvfb.on('error', () => {});
   let said = '';
   xvfb.stdout.on('data', (b) => { said += b; });
@@ -52,7 +63,7 @@ export async function startDisplay({ width = 1400, height = 1000 } = {}) {
   };
   let wm;
   for (let attempt = 1; ; ++attempt) {
-    wm = spawn('openbox', [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    wm = track(spawn('openbox', [], { env, stdio: ['ignore', 'ignore', 'pipe'] }));
     wm.on('error', () => {});
     let complaint = '';
     wm.stderr.on('data', (b) => { complaint += b; });

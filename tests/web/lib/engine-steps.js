@@ -124,6 +124,9 @@ export async function shownAndHeld(engine, form) {
     await engine.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const shot = await engine.screenshot();
     const { x, y, width, height } = composed;
+    if (x < 0 || y < 0 || x + width > shot.width || y + height > shot.height)
+      throw new Error(`${form}'s client at (${x}, ${y}), ${width} x ${height}, is not wholly in the ` +
+        `${shot.width} x ${shot.height} screenshot`);
     const got = Buffer.alloc(width * height * 4);
     for (let j = 0; j < height; ++j)
       shot.rgba.copy(got, j * width * 4, ((y + j) * shot.width + x) * 4, ((y + j) * shot.width + x + width) * 4);

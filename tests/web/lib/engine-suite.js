@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { FAILURES, assertLikeDesktop, difference, dumpDesktopSurfaces, followSteps } from './desktop.js';
 import {
   BOX, activeName, answerBox, attribute, buttonOf, choose, clickControl, clickOn, control,
@@ -75,6 +75,13 @@ export function engineSuite(engineName) {
         });
         assert.equal(await caption('Panel2'), '85', 'the result stays');
         await onScreen('walk-demand');
+        // The browser's language changed to English: the point from then on.
+        await engine.evaluate(() => {
+          Object.defineProperty(navigator, 'language', { get: () => 'en-US', configurable: true });
+          window.dispatchEvent(new Event('languagechange'));
+        });
+        await clickControl(engine, 'Form2', 'Button12');
+        assert.equal(await caption('Panel8'), '12.5');
 
         // The keyboard: Alt reaches the menu bar, Escape goes back.
         await engine.evaluate((sel) => document.querySelector(sel).focus(), control('Form2', 'Button1'));

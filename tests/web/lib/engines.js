@@ -12,7 +12,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { startDisplay } from './display.js';
+import { startDisplay, track } from './display.js';
 import { decodePng } from './png.js';
 
 export const FIREFOX = process.env.QUORVEL_FIREFOX ?? '/usr/bin/firefox-esr';
@@ -111,7 +111,7 @@ async function webkitEngine() {
   const port = await freePort();
   // WebKitGTK takes the page's language from the locale it runs in.
   const env = { ...display.env, LANG: 'ru_RU.UTF-8', LANGUAGE: 'ru', LC_ALL: 'ru_RU.UTF-8' };
-  const server = spawn(WEBKIT_DRIVER, [`--port=${port}`], { env, stdio: 'ignore' });
+  const server = track(spawn(WEBKIT_DRIVER, [`--port=${port}`], { env, stdio: 'ignore' }));
   server.on('error', () => {});
   const stopServer = async () => {
     if (server.exitCode === null && server.signalCode === null) {
