@@ -5,9 +5,11 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev li
             appstream desktop-file-utils dpkg-dev file lintian appstream-util librsvg2-bin \
             qt6-translations-l10n clang-format rpm rpmlint weston qt6-wayland
 # The web build: emscripten, node to run its tests, the GoogleTest sources it compiles and python3
-# to serve the page; Debian's Chromium and npm (unless node came with its own) for the browser
-# tests; fonttools and woff2 to remake the web fonts.
-WEB_PACKAGES := emscripten nodejs googletest python3 chromium fonttools woff2 $(if $(shell command -v npm),,npm)
+# to serve the page; Debian's Chromium, Firefox ESR, WebKitGTK's driver (with its MiniBrowser)
+# and npm (unless node came with its own) for the browser tests; fonttools and woff2 to remake
+# the web fonts.
+WEB_PACKAGES := emscripten nodejs googletest python3 chromium firefox-esr webkit2gtk-driver \
+                libwebkit2gtk-4.1-0 fonttools woff2 $(if $(shell command -v npm),,npm)
 # The Windows build: Debian's mingw-w64 with the win32 thread model (its runtime imports nothing
 # newer than Windows XP), GoogleTest's sources for the tests, Wine to run them, NSIS for the
 # installer, ImageMagick for the icon's sizes.
@@ -126,11 +128,13 @@ web-run: web
 web-test: web
 	ctest --preset web -j $(JOBS)
 
-# The page in headless Chromium, beside the desktop build's surfaces for the same steps. npm ci
-# runs again only when the lockfile is newer than what it installed.
+# The page in headless Chromium, and in Firefox ESR and WebKitGTK on an Xvfb display, beside the
+# desktop build's surfaces for the same steps. npm ci runs again only when the lockfile is newer
+# than what it installed; PUPPETEER_SKIP_DOWNLOAD keeps it from fetching a browser.
 web-browser-test: web-test build
 	@cd tests/web && if [ ! -f node_modules/.package-lock.json ] || \
-	    [ package-lock.json -nt node_modules/.package-lock.json ]; then npm ci --no-audit --no-fund; fi
+	    [ package-lock.json -nt node_modules/.package-lock.json ]; then \
+	    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund; fi
 	cd tests/web && node --test
 
 sanitize: deps

@@ -5,6 +5,12 @@
 import { deviceScale, onRescale } from './fit.js';
 import { windows } from './state.js';
 
+// Every canvas of the page is drawn through this. WebKit shows an accelerated canvas that was
+// display: none blank until it is drawn again, and the program draws a face only when it
+// changes; read-frequently canvases stay in memory, which costs nothing here: every frame's
+// pixels come from the core's memory anyway.
+export const context2d = (canvas) => canvas.getContext('2d', {willReadFrequently: true});
+
 let blitFrame = 0;  // the frame that copies the windows' changed pixels, once asked for
 const faces = new Set();  // {canvas, bits, width, height}: drawn again at a new scale
 
@@ -65,7 +71,7 @@ export function showFace(canvas, bits, width, height) {
       faces.delete(f);
   faces.add({canvas, bits, width, height});
   fitCanvas(canvas, width, height);
-  drawPixels(canvas, canvas.getContext('2d'), bits, width, height, width, 0, 0, width, height);
+  drawPixels(canvas, context2d(canvas), bits, width, height, width, 0, 0, width, height);
 }
 
 onRescale(() => {

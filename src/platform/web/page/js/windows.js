@@ -1,6 +1,7 @@
 // The forms' windows: each a frame with its title bar, its menu bar once it has one, and the
 // host area that holds the client with the surface's canvas and the scroll bars; their
 // stacking, their sizing by the user, and the activation, focus and layout the program decides.
+import { context2d } from './blit.js';
 import { placeBar, scrollBar, setRange, wheel } from './scrollbars.js';
 import { send, sendLatest } from './queue.js';
 import { fitActive, refit } from './fit.js';
@@ -93,7 +94,7 @@ export function createWindow({id, name, caption, outerWidth, outerHeight, client
   dragByTitle(el, bar);
   sizingBorder(el, (left, top, width, height) => resizeFrame(id, left, top, width, height));
   desktop().append(el);
-  windows.set(id, {el, bar, host, client, canvas, ctx: canvas.getContext('2d'), menubar: null,
+  windows.set(id, {el, bar, host, client, canvas, ctx: context2d(canvas), menubar: null,
                    tabOrder: [], caption, hbar, vbar, corner,
                    designSize: [outerWidth, outerHeight], placedAt: null});
   refit();
