@@ -1,6 +1,8 @@
 // The message boxes: modal, centred in the viewport (which stands for the screen), the core's
 // buttons in its order with its default and cancel button and access letters.
+import { markLanguage } from './locale.js';
 import { state } from './state.js';
+import { boxOpened, programTitle } from './title.js';
 import { dragByTitle, titleBar } from './titlebar.js';
 
 // Resolves to the result of the button pressed, or `cancelResult` for the close box. `icon` is
@@ -18,6 +20,11 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
     box.setAttribute('aria-modal', 'true');
     box.setAttribute('aria-label', caption);
     const bar = titleBar(caption, () => finish(cancelResult));
+    // The program's title stays the page's language; the core's own captions are English.
+    if (caption !== programTitle()) {
+      markLanguage(box, caption);
+      markLanguage(bar.querySelector('.caption'), caption);
+    }
     const body = document.createElement('div');
     body.className = 'body';
     if (icon) {
@@ -25,6 +32,7 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
       img.className = 'icon';
       img.setAttribute('role', 'img');
       img.setAttribute('aria-label', icon);
+      img.lang = 'en';
       img.innerHTML = iconSvg(icon);
       body.append(img);
     }
@@ -32,6 +40,7 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
     p.className = 'text';
     p.id = 'box-text-' + state.modal;
     p.textContent = text;
+    markLanguage(p, text);
     p.style.maxWidth = wrapWidth + 'px';
     box.setAttribute('aria-describedby', p.id);
     body.append(p);
@@ -43,6 +52,7 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
       button.style.minWidth = buttonWidth + 'px';
       button.style.minHeight = buttonHeight + 'px';
       showCaption(button, b);
+      markLanguage(button, b.caption);
       if (i === defaultButton)
         button.classList.add('default');
       button.addEventListener('click', () => finish(b.result));
@@ -51,6 +61,7 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
     });
     box.append(bar, body, row);
     document.body.append(shade, box);
+    const boxClosed = boxOpened(caption);
     dragByTitle(box, bar);
     box.style.left = Math.max(0, Math.floor((window.innerWidth - box.offsetWidth) / 2)) + 'px';
     box.style.top = Math.max(0, Math.floor((window.innerHeight - box.offsetHeight) / 2)) + 'px';
@@ -98,6 +109,7 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
       done = true;
       shade.remove();
       box.remove();
+      boxClosed();
       --state.modal;
       resolve(result);
     }

@@ -24,3 +24,16 @@ export function listen() {
     send('quorvel_separator', [separatorOf(navigator.language)]);
   });
 }
+
+// The core's own texts in English (a box's caption and buttons, the number errors) among the
+// program's Russian: a text whose letters outside its quotes are all Latin. The quoted part is
+// what the user typed, in whatever language, quotes of its own included; it does not decide.
+export function isEnglish(text) {
+  const own = text.replace(/'.*'/s, '');
+  return /[A-Za-z]/.test(own) && !/[^\P{L}A-Za-z]/u.test(own);
+}
+
+// Marks `el` with the language of `text`, so that a voice reads it in its own.
+export function markLanguage(el, text) {
+  el.lang = isEnglish(text) ? 'en' : 'ru';
+}

@@ -12,7 +12,8 @@ import * as locale from './locale.js';
 import * as menus from './menus.js';
 import { idle } from './queue.js';
 import { record, state, text } from './state.js';
-import { desktopSize, hideTaskBar } from './taskbar.js';
+import { desktopSize, hideTaskBar, listen as listenTaskBar } from './taskbar.js';
+import { setProgramTitle } from './title.js';
 import {
   activateWindow, applyLayout, createWindow, destroyWindow, framePos, hideWindows, placeWindow,
   ready, setTabOrder, showFocus, showWindow,
@@ -21,9 +22,7 @@ import {
 const page = {
   text,
   record,
-  setTitle(title) {
-    document.title = title;
-  },
+  setTitle: setProgramTitle,
   decimalSeparator: locale.decimalSeparator,
   desktopSize,
   createWindow,
@@ -60,6 +59,7 @@ const page = {
 keyboard.listen();
 controls.listen();
 menus.listen();
+listenTaskBar();
 locale.listen();
 
 if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))

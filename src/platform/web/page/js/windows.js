@@ -6,6 +6,7 @@ import { send, sendLatest } from './queue.js';
 import { FRAME, sizingBorder } from './sizing.js';
 import { controlOf, controls, css, desktop, state, windows } from './state.js';
 import { showActive, showTask } from './taskbar.js';
+import { windowActive } from './title.js';
 import { dragByTitle, titleBar } from './titlebar.js';
 
 // Windows bottom first. Their z-indexes are their places here, so they stay below the help
@@ -29,6 +30,7 @@ export function activate(id) {
   for (const other of windows.values())
     other.el.classList.toggle('active', other === w);
   showActive(id);
+  windowActive(w.caption);
 }
 
 export function createWindow({id, name, caption, outerWidth, outerHeight, clientWidth,
