@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 #include "platform/application.h"
 #include "platform/bitmap.h"
@@ -112,6 +113,10 @@ TControl* TForm::AddControl(const ControlProps& p, TNotifyEvent onClick) {
     c->caption_ = p.Caption;
     c->color_ = p.Color;
     c->cursor_ = p.Cursor;
+    c->live_ = p.Live;
+    c->decorative_ = p.Decorative;
+    if (!p.LabelledBy.empty())
+        labels_.emplace_back(c, p.LabelledBy);
     // ParentFont: the nearest font up the chain of parents, else the form's.
     c->font_ = p.Font ? *p.Font : parent ? parent->Font() : props_.Font;
     if (c->Windowed())
@@ -172,6 +177,12 @@ std::vector<TControl*> TForm::TabOrder() const {
 }
 
 void TForm::FinishLayout() {
+    for (const auto& [c, name] : labels_) {
+        c->labelledBy_ = FindControl(name);
+        if (!c->labelledBy_)
+            throw std::logic_error("no control " + name + " labels " + c->Name());
+    }
+    labels_.clear();
     // Once the menu is known: a menu bar takes its height from the client.
     const TPoint size = DesignClientSize();
     const int bw = props_.BorderWidth;
@@ -190,6 +201,7 @@ void TForm::Realize() {
         c->view_->ApplyEnabled();
     }
     window_->FinishLayout(TabOrder());
+    TellDescription();
 }
 
 bool TForm::AllocateSurface() {
@@ -316,8 +328,10 @@ void TForm::InvalidatePaintedIn(const TRect& r) {
 }
 
 void TForm::Flush() {
-    if (invalid_.Empty())
+    if (invalid_.Empty()) {
+        TellDescription();
         return;
+    }
     // Nothing to erase on a surface not yet made: it is painted whole when it is.
     if (!surfaceReady_) {
         invalid_.Clear();
@@ -327,8 +341,10 @@ void TForm::Flush() {
     invalid_.Clear();
     const std::uint32_t back = ToPixel(Color());
     const PixelView view = surface_.View();
-    for (const TRect& r : region.Rects())
+    for (const TRect& r : region.Rects()) {
         pixels::Fill(view, r.Left, r.Top, r.Right, r.Bottom, back);
+        surface_.Erased(r);
+    }
     for (TControl* c : all_) {
         if (c->Windowed() || !c->Showing())
             continue;
@@ -339,6 +355,18 @@ void TForm::Flush() {
     }
     if (window_)
         window_->SurfaceChanged(region.Bounds());
+    TellDescription();
+}
+
+void TForm::TellDescription() {
+    if (!window_)
+        return;
+    String now = FormSeam::SurfaceDescription(*this);
+    if (descriptionTold_ && now == toldDescription_)
+        return;
+    descriptionTold_ = true;
+    toldDescription_ = std::move(now);
+    window_->SurfaceDescribed(props_.SurfaceName, toldDescription_);
 }
 
 void TForm::SurfaceChanged(const TRect& r) {
