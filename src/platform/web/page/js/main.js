@@ -15,8 +15,8 @@ import { record, state, text } from './state.js';
 import { desktopSize, hideTaskBar, listen as listenTaskBar } from './taskbar.js';
 import { setProgramTitle } from './title.js';
 import {
-  activateWindow, applyLayout, createWindow, destroyWindow, framePos, hideWindows, placeWindow,
-  ready, setTabOrder, showFocus, showWindow,
+  activateWindow, applyLayout, createWindow, describeSurface, destroyWindow, framePos, hideWindows,
+  placeWindow, ready, setTabOrder, showFocus, showWindow,
 } from './windows.js';
 
 const page = {
@@ -32,6 +32,8 @@ const page = {
   activateWindow,
   showFocus,
   closeMenus: menus.closeMenus,
+  describeSurface,
+  setLabelledBy: controls.setLabelledBy,
   framePos,
   applyLayout,
   blit,
