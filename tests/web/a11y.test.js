@@ -214,6 +214,7 @@ describe('the page by keys alone, read by a screen reader', () => {
     assert.notEqual(shifted, before);
     assert.match(shifted, /Спрос вырос, сдвинутый спрос: красная пунктирная линия от 50 руб\. и 28,75 шт\./);
     await press(page, 'Form2', 'Button8');
+    await expectClean(page, 'the demand lesson with its answers and shifts');
     await press(page, 'Form2', 'Button2');
     assert.equal(await chartText(page), 'img График: ');
     for (const b of ['Button11', 'Button9', 'Button10'])
@@ -232,7 +233,10 @@ describe('the page by keys alone, read by a screen reader', () => {
     assert.equal(await controlNamed(page, 'Form2', 'Panel2').textContent(), '30');
     await type(page, 'Form2', 'Edit2', '30');
     await press(page, 'Form2', 'Button21');
-    for (const b of ['Button18', 'Button19', 'Button14', 'Button15', 'Button2', 'Button22', 'Button16', 'Button17'])
+    for (const b of ['Button18', 'Button19', 'Button14', 'Button15'])
+      await press(page, 'Form2', b);
+    await expectClean(page, 'the supply lesson with its answers and shifts');
+    for (const b of ['Button2', 'Button22', 'Button16', 'Button17'])
       await press(page, 'Form2', b);
     assert.match(await chartText(page), /Неэластичное предложение: /);
     await expectClean(page, 'the supply lesson after its last button');
