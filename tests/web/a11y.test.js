@@ -118,6 +118,9 @@ async function checkBox(page, open, { title, lang, answer }) {
     text: b.querySelector('.text').lang,
     buttons: [...b.querySelectorAll('.buttons button')].map((x) => x.lang),
     icon: b.querySelector('[role=img]')?.lang ?? '',
+    ...(b.querySelector('.text [lang]') && {
+      typed: `${b.querySelector('.text [lang]').lang} ${b.querySelector('.text [lang]').textContent}`,
+    }),
   })), lang);
   await expectClean(page, `the box "${title}"`);
   await page.keyboard.press(answer);
@@ -202,7 +205,8 @@ describe('the page by keys alone, read by a screen reader', () => {
     // A number the program cannot read: the error box, its English marked, the quote included.
     await type(page, 'Form2', 'Edit1', 'абв');
     await checkBox(page, () => press(page, 'Form2', 'Button3', { opensBox: true }), {
-      title: 'Quorvel', lang: { box: 'ru', text: 'en', buttons: ['en'], icon: 'en' }, answer: 'Enter',
+      title: 'Quorvel', lang: { box: 'ru', text: 'en', buttons: ['en'], icon: 'en', typed: "ru 'абв'" },
+      answer: 'Enter',
     });
 
     // The chart's words follow each handler: a shift adds its line, a reset takes them all.

@@ -1,6 +1,6 @@
 // The message boxes: modal, centred in the viewport (which stands for the screen), the core's
 // buttons in its order with its default and cancel button and access letters.
-import { markLanguage } from './locale.js';
+import { markLanguage, showInLanguage } from './locale.js';
 import { state } from './state.js';
 import { boxOpened, programTitle } from './title.js';
 import { dragByTitle, titleBar } from './titlebar.js';
@@ -39,8 +39,7 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
     const p = document.createElement('div');
     p.className = 'text';
     p.id = 'box-text-' + state.modal;
-    p.textContent = text;
-    markLanguage(p, text);
+    showInLanguage(p, text);
     p.style.maxWidth = wrapWidth + 'px';
     box.setAttribute('aria-describedby', p.id);
     body.append(p);

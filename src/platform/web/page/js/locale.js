@@ -37,3 +37,18 @@ export function isEnglish(text) {
 export function markLanguage(el, text) {
   el.lang = isEnglish(text) ? 'en' : 'ru';
 }
+
+// `text` into `el` in its language; in an English text, a quoted part in Cyrillic (what the user
+// typed) is read as Russian.
+export function showInLanguage(el, text) {
+  markLanguage(el, text);
+  const quote = el.lang === 'en' ? /'.*'/s.exec(text) : null;
+  if (!quote || !/\p{Script=Cyrillic}/u.test(quote[0])) {
+    el.textContent = text;
+    return;
+  }
+  const typed = document.createElement('span');
+  typed.lang = 'ru';
+  typed.textContent = quote[0];
+  el.replaceChildren(text.slice(0, quote.index), typed, text.slice(quote.index + quote[0].length));
+}
