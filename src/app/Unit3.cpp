@@ -36,7 +36,7 @@ const ControlRow<TForm3> kControls[] = {
      .height = 16, .caption = "Выберите в Меню или с помощью кнопок название требуемого раздела",
      .font = &kPlain13, .visible = true, .autoSize = true},
     {.field = &TForm3::Image1, .name = "Image1", .left = 24, .top = 136, .width = 401,
-     .height = 281, .visible = true, .picture = ":/resources/photo.bmp"},
+     .height = 281, .visible = true, .picture = ":/resources/photo.bmp", .decorative = true},
     {.field = &TForm3::Label1, .name = "Label1", .left = 8, .top = 8, .width = 793, .height = 513,
      .caption = kTitleI, .font = &kPlain13, .visible = false, .autoSize = false, .wordWrap = true},
     {.field = &TForm3::Label2, .name = "Label2", .left = 8, .top = 8, .width = 793, .height = 521,

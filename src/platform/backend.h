@@ -48,6 +48,14 @@ class Window {
     virtual void CloseMenus() = 0;
     // The surface changed inside `r` (visible-client coordinates): show those pixels again.
     virtual void SurfaceChanged(const TRect& r) = 0;
+    // The surface's name and what it shows now, in words, one drawing a line (empty: nothing
+    // described is drawn). Told when the window is made and after each event's repaint that
+    // changed the description. An empty name: the surface is no graphic of its own, only its
+    // painted controls stand for it. A backend that shows no description ignores it.
+    virtual void SurfaceDescribed(const String& name, const String& description) {
+        (void)name;
+        (void)description;
+    }
     virtual void ApplyLayout(const ClientLayout& layout) = 0;
     // The window frame's top-left on the screen.
     virtual TPoint FramePos() const = 0;

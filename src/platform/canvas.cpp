@@ -30,6 +30,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 
 void TCanvas::FillRect(const TRect& r) {
     pixels::Fill(owner_.Surface().View(), r.Left, r.Top, r.Right, r.Bottom, ToPixel(Brush.Color));
+    owner_.Surface().Erased(r);
     // A fill covers painted controls only until the repaint after the handler brings them back.
     owner_.InvalidatePaintedIn(r);
     owner_.SurfaceChanged(r);
@@ -45,6 +46,10 @@ void TCanvas::TextOut(int x, int y, const String& text) {
     glyphs::Draw(view, box, x, y, face, s, ToPixel(Font.Color));
     PenPos = {x + w, y};
     owner_.SurfaceChanged(box);
+}
+
+void TCanvas::Describe(const TRect& box, const String& text) {
+    owner_.Surface().Describe(box, text);
 }
 
 int TCanvas::TextWidth(const String& text) const {

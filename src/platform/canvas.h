@@ -27,6 +27,10 @@ class TCanvas {
     void FillRect(const TRect& r);
     // An opaque box in the brush colour, one line high, then the text; PenPos -> top-right.
     void TextOut(int x, int y, const String& text);
+    // Tells assistive technology what the drawing just made inside `box` shows (a line by its
+    // role, a dot by its values): the surface's description keeps it while some of that box is
+    // left unerased.
+    void Describe(const TRect& box, const String& text);
     int TextWidth(const String& text) const;
     int TextHeight(const String& text) const;
 

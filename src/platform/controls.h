@@ -67,6 +67,14 @@ class TControl : public TObject {
     int HelpContext() const { return helpContext_; }
     TCursor Cursor() const { return cursor_; }
 
+    // Towards assistive technology. The control whose caption names this one (an edit field's
+    // caption panel in front of it), or nullptr.
+    TControl* LabelledBy() const { return labelledBy_; }
+    // Its caption answers the user (a result, a status): a change is announced politely.
+    bool Live() const { return live_; }
+    // Decoration: out of the accessible tree.
+    bool Decorative() const { return decorative_; }
+
     TNotifyEvent OnClick;
     // A user's click: ignored while hidden or disabled; the handler runs through the
     // application's dispatch (errors to the error box, repaint afterwards).
@@ -105,6 +113,9 @@ class TControl : public TObject {
     TColor color_ = clBtnFace;
     int helpContext_ = 0;
     TCursor cursor_ = crDefault;
+    TControl* labelledBy_ = nullptr;
+    bool live_ = false;
+    bool decorative_ = false;
     std::unique_ptr<backend::ControlView> view_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/forms.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/application.h"
 #include "platform/current_backend.h"
@@ -93,6 +94,10 @@ TControl* TForm::AddControl(const ControlProps& p, TNotifyEvent onClick) {
     c->caption_ = p.Caption;
     c->color_ = p.Color;
     c->cursor_ = p.Cursor;
+    c->live_ = p.Live;
+    c->decorative_ = p.Decorative;
+    if (!p.LabelledBy.empty())
+        labels_.emplace_back(c, p.LabelledBy);
     // ParentFont: the nearest font up the chain of parents, else the form's.
     c->font_ = p.Font ? *p.Font : parent ? parent->Font() : props_.Font;
     if (c->Windowed())
@@ -153,6 +158,12 @@ std::vector<TControl*> TForm::TabOrder() const {
 }
 
 void TForm::FinishLayout() {
+    for (const auto& [c, name] : labels_) {
+        c->labelledBy_ = FindControl(name);
+        if (!c->labelledBy_)
+            throw std::logic_error("no control " + name + " labels " + c->Name());
+    }
+    labels_.clear();
     // Once the menu is known: a menu bar takes its height from the client.
     const TPoint size = DesignClientSize();
     const int bw = props_.BorderWidth;
@@ -171,6 +182,7 @@ void TForm::Realize() {
         c->view_->ApplyEnabled();
     }
     window_->FinishLayout(TabOrder());
+    TellDescription();
 }
 
 bool TForm::AllocateSurface() {
@@ -297,8 +309,10 @@ void TForm::InvalidatePaintedIn(const TRect& r) {
 }
 
 void TForm::Flush() {
-    if (invalid_.Empty())
+    if (invalid_.Empty()) {
+        TellDescription();
         return;
+    }
     // Nothing to erase on a surface not yet made: it is painted whole when it is.
     if (!surfaceReady_) {
         invalid_.Clear();
@@ -308,8 +322,10 @@ void TForm::Flush() {
     invalid_.Clear();
     const std::uint32_t back = ToPixel(Color());
     const PixelView view = surface_.View();
-    for (const TRect& r : region.Rects())
+    for (const TRect& r : region.Rects()) {
         pixels::Fill(view, r.Left, r.Top, r.Right, r.Bottom, back);
+        surface_.Erased(r);
+    }
     for (TControl* c : all_) {
         if (c->Windowed() || !c->Showing())
             continue;
@@ -320,6 +336,18 @@ void TForm::Flush() {
     }
     if (window_)
         window_->SurfaceChanged(region.Bounds());
+    TellDescription();
+}
+
+void TForm::TellDescription() {
+    if (!window_)
+        return;
+    String now = FormSeam::SurfaceDescription(*this);
+    if (descriptionTold_ && now == toldDescription_)
+        return;
+    descriptionTold_ = true;
+    toldDescription_ = std::move(now);
+    window_->SurfaceDescribed(props_.SurfaceName, toldDescription_);
 }
 
 void TForm::SurfaceChanged(const TRect& r) {

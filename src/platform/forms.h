@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "backend.h"
@@ -24,6 +25,9 @@ struct FormProps {
     TFont Font{};
     int HelpContext = 0;
     String HelpFile{};
+    // The drawing surface's name towards assistive technology ("График"); empty where the
+    // surface only shows the painted controls, which stand in the tree themselves.
+    String SurfaceName{};
 };
 
 // One control as the layout table gives it. Font: nullptr means the parent's (ParentFont).
@@ -41,6 +45,11 @@ struct ControlProps {
     bool WordWrap = false;
     TCursor Cursor = crDefault;
     String Picture;
+    // Towards assistive technology (TControl::LabelledBy, Live, Decorative). The labelling
+    // control may come later in the table.
+    String LabelledBy;
+    bool Live = false;
+    bool Decorative = false;
 };
 
 template <class Form>
@@ -133,6 +142,8 @@ class TForm : public TObject {
     void Flush();
     // A drawing changed the surface inside `r`.
     void SurfaceChanged(const TRect& r);
+    // Tells the window the surface's description when it differs from what it was last told.
+    void TellDescription();
 
     // Lays the client out in the host area the window has: scroll bars where the visible
     // controls reach past it, the surface at the client's size.
@@ -164,6 +175,8 @@ class TForm : public TObject {
     FormProps props_;
     bool visible_ = false;
     std::vector<std::unique_ptr<TControl>> owned_;
+    // Label relations named in the table, tied once every control exists.
+    std::vector<std::pair<TControl*, String>> labels_;
     std::vector<TControl*> all_;
     std::vector<TControl*> children_;
     std::unique_ptr<TMainMenu> menu_;
@@ -175,6 +188,8 @@ class TForm : public TObject {
     void ResizeSurface(int width, int height);
     FormSurface surface_;
     bool surfaceReady_ = false;
+    String toldDescription_;
+    bool descriptionTold_ = false;
     Region invalid_;
     TPoint scroll_;
     backend::ClientLayout layout_;
@@ -198,4 +213,9 @@ struct FormSeam {
     static TPoint ScrollPos(const TForm& f) { return f.scroll_; }
     // The control that has the keyboard focus while the form is active.
     static TControl* Focus(const TForm& f) { return f.ShownFocus(); }
+    // What the surface shows in words, one drawing a line (FormSurface::Description); empty
+    // while nothing described is drawn.
+    static String SurfaceDescription(const TForm& f) {
+        return f.surfaceReady_ ? f.surface_.Description() : String{};
+    }
 };

@@ -29,6 +29,9 @@ struct ControlRow {
     bool wordWrap = false;
     TCursor cursor = crDefault;
     const char* picture = nullptr;
+    const char* labelledBy = nullptr;  // the control whose caption names this one
+    bool live = false;                 // its caption answers the user: changes are announced
+    bool decorative = false;           // out of the accessible tree
 };
 
 template <class Form>
@@ -94,6 +97,9 @@ void TForm::Build(const FormProps& props, std::span<const ControlRow<Form>> cont
                 p.WordWrap = row.wordWrap;
                 p.Cursor = row.cursor;
                 p.Picture = row.picture ? row.picture : "";
+                p.LabelledBy = row.labelledBy ? row.labelledBy : "";
+                p.Live = row.live;
+                p.Decorative = row.decorative;
                 self.*member = static_cast<T*>(AddControl(p, bind(row.onClick)));
             },
             row.field);

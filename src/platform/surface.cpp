@@ -34,6 +34,7 @@ void FormSurface::Resize(int w, int h, std::uint32_t fill) {
     pixels_.swap(grown);
     width_ = w;
     height_ = h;
+    ClipNotes();
 }
 
 void FormSurface::Shift(int dx, int dy, std::uint32_t fill) {
@@ -51,6 +52,39 @@ void FormSurface::Shift(int dx, int dy, std::uint32_t fill) {
                       moved.begin() + std::ptrdiff_t(y) * width_ + x0);
     }
     pixels_.swap(moved);
+    for (Note& n : notes_)
+        n.box = {n.box.Left - dx, n.box.Top - dy, n.box.Right - dx, n.box.Bottom - dy};
+    ClipNotes();
+}
+
+void FormSurface::Describe(const TRect& box, const String& text) {
+    const TRect on = Intersection(box, Bounds());
+    if (on.Empty() || text.empty())
+        return;
+    for (const Note& n : notes_)
+        if (n.text == text && n.box == on)
+            return;
+    notes_.push_back({on, text});
+}
+
+void FormSurface::Erased(const TRect& r) {
+    std::erase_if(notes_, [&r](const Note& n) { return Contains(r, n.box); });
+}
+
+String FormSurface::Description() const {
+    String out;
+    for (const Note& n : notes_) {
+        if (!out.empty())
+            out += '\n';
+        out += n.text;
+    }
+    return out;
+}
+
+void FormSurface::ClipNotes() {
+    for (Note& n : notes_)
+        n.box = Intersection(n.box, Bounds());
+    std::erase_if(notes_, [](const Note& n) { return n.box.Empty(); });
 }
 
 void Region::Add(const TRect& r) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "graphics.h"
@@ -26,9 +27,25 @@ class FormSurface {
     // take `fill`.
     void Shift(int dx, int dy, std::uint32_t fill);
 
+    // What is drawn, in words, for assistive technology: one note a drawing, in the order drawn,
+    // each with the box its pixels lie in. A note stays while some of its box is left: an erase
+    // or fill covering all of it drops it, and so do a shift or resize that take it all off the
+    // surface. Drawing the same thing in the same box again keeps the one note in its place.
+    void Describe(const TRect& box, const String& text);
+    void Erased(const TRect& r);
+    // The notes, one a line in the order drawn; empty when nothing described is left.
+    String Description() const;
+
   private:
+    struct Note {
+        TRect box;
+        String text;
+    };
+    // Keeps the notes' boxes inside the surface, dropping those left with nothing.
+    void ClipNotes();
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> pixels_;
+    std::vector<Note> notes_;
 };
 
 // A union of rectangles. Rectangles inside one already held are not kept twice, so repeated

@@ -19,6 +19,12 @@ Commands:
   settext              put standard input in place of the first match's whole text (its
                        EditableText interface)
   states               print the first match's states, one word each
+  description          print the first match's accessible description (LF written \n)
+  relations            print the first match's label relations, one "KIND ROLE NAME" a line
+                       (KIND: labelled-by or label-for)
+  listen               print "ready", then for --timeout seconds the events of the types in
+                       NAME (comma-separated, e.g. "object:text-changed,object:property-change")
+                       from the program, one "TYPE|ROLE|NAME|DETAIL" a line
   press                perform the first match's first action (a button's press)
   client               print "x y w h" of the client area of --window (screen coordinates)
   controls             print every control of --window, one a line (format below)
@@ -121,6 +127,46 @@ def matches(args):
     if args.contains is not None:
         found.sort(key=lambda a: extents(a)[2] * extents(a)[3])
     return found
+
+
+RELATION_WORDS = {
+    pyatspi.RELATION_LABELLED_BY: "labelled-by",
+    pyatspi.RELATION_LABEL_FOR: "label-for",
+}
+
+
+def relation_lines(acc):
+    lines = []
+    for rel in acc.getRelationSet():
+        kind = RELATION_WORDS.get(rel.getRelationType())
+        if kind is None:
+            continue
+        for i in range(rel.getNTargets()):
+            t = rel.getTarget(i)
+            lines.append(f"{kind} {t.getRoleName()} {escape(t.name or '')}")
+    return lines
+
+
+def listen(types, seconds):
+    """Events of the program's accessibles, as they arrive, until `seconds` have passed."""
+    from gi.repository import GLib
+
+    def heard(event):
+        try:
+            src = event.source
+            if src is None or src.getApplication().name != APP:
+                return
+            detail = event.any_data if isinstance(event.any_data, str) else ""
+            print(f"{event.type}|{src.getRoleName()}|{escape(src.name or '')}|{escape(detail)}",
+                  flush=True)
+        except Exception:
+            pass
+
+    for t in types:
+        pyatspi.Registry.registerEventListener(heard, t)
+    GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
+    GLib.idle_add(lambda: print("ready", flush=True) and False)
+    pyatspi.Registry.start()
 
 
 def extents(acc):
@@ -380,6 +426,9 @@ def main():
         return 0
     if args.command == "expect":
         return expect_controls(args)
+    if args.command == "listen":
+        listen(args.name.split(","), args.timeout)
+        return 0
 
     deadline = time.monotonic() + args.timeout
     what = f"{args.role or 'accessible'} {args.name!r}" + (
@@ -414,6 +463,11 @@ def main():
         print(text_of(acc))
     elif args.command == "states":
         print(*state_words(acc))
+    elif args.command == "description":
+        print(escape(acc.description or ""))
+    elif args.command == "relations":
+        for line in relation_lines(acc):
+            print(line)
     elif args.command == "press":
         acc.queryAction().doAction(0)
     elif args.command == "settext":

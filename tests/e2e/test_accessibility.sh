@@ -14,7 +14,7 @@ CR=$'\r'
 # Each control is "Form.Name"; its parent is a group box of the same form or none. Handlers'
 # steps below set VIS, EN and CAP as the program's handlers must; expect_controls compares the
 # result with what AT-SPI shows.
-declare -A ROLE=() PARENT=() RECT=() CAP=() VIS=() EN=() MENU=()
+declare -A ROLE=() PARENT=() RECT=() CAP=() VIS=() EN=() MENU=() LABEL=()
 declare -a IDS=()
 
 # control FORM.NAME ROLE PARENT "LEFT TOP WIDTH HEIGHT" CAPTION VISIBLE (1 or 0)
@@ -27,6 +27,12 @@ hide() { local f=$1 c; shift; for c; do VIS[$f.$c]=0; done; }
 enable() { local f=$1 c; shift; for c; do EN[$f.$c]=1; done; }
 disable() { local f=$1 c; shift; for c; do EN[$f.$c]=0; done; }
 caption() { CAP[$1.$2]=$3; }
+
+trim() {
+    local s=$1
+    s=${s#"${s%%[![:space:]]*}"}
+    printf %s "${s%"${s##*[![:space:]]}"}"
+}
 
 # Backslash, CR and LF as atspi.py writes them.
 esc() {
@@ -51,8 +57,14 @@ expected_lines() { # FORM
         else
             parent=client
         fi
-        printf '%s|%s|%s|%s|%s\n' "$parent" "${ROLE[$id]}" "$(esc "${CAP[$id]}")" \
-            "$([[ $showing == 1 ]] && echo "${RECT[$id]}" || echo -)" "$states"
+        # An edit field is named by its caption panel; what is typed is its text.
+        local name=${CAP[$id]} text=""
+        if [[ ${ROLE[$id]} == text ]]; then
+            name=$(trim "${CAP[$1.${LABEL[$id]}]}")
+            [[ ${CAP[$id]} == "$name" ]] || text="|text=$(esc "${CAP[$id]}")"
+        fi
+        printf '%s|%s|%s|%s|%s%s\n' "$parent" "${ROLE[$id]}" "$(esc "$name")" \
+            "$([[ $showing == 1 ]] && echo "${RECT[$id]}" || echo -)" "$states" "$text"
     done
     printf '%s' "${MENU[$1]}"
 }
@@ -122,6 +134,30 @@ menu_keys() {
     e2e_key "$@"
 }
 
+# The chart's description in window $W, LF written \n.
+chart_description() { e2e_atspi --window "$W" --role image description "График"; }
+
+# Runs the command $3... while listening for the program's events of the types $1 (atspi.py
+# listen) for $2 seconds; prints what was heard.
+heard_during() {
+    local types=$1 secs=$2 log pid
+    shift 2
+    log=$(mktemp)
+    e2e_atspi --timeout "$secs" listen "$types" >"$log" 2>&1 &
+    pid=$!
+    for _ in $(seq 50); do grep -q '^ready' "$log" && break; sleep 0.1; done
+    sleep 1 # the program hears of the new listener
+    "$@"
+    wait "$pid"
+    cat "$log"
+    rm -f "$log"
+}
+
+# Fails unless the lines $1 hold the line $2 (the event heard for step $3).
+expect_heard() {
+    grep -qxF -- "$2" <<<"$1" || e2e_fail "$3: no '$2' among the events heard: $1"
+}
+
 # Sheet text from rows of text and the count of CRs after each.
 sheet() {
     local out=""
@@ -166,7 +202,8 @@ e2e_window "Модели" 5 >/dev/null || e2e_fail "Space on \"Модели\" di
 M=Form2
 control $M.Label1 label "" "192 80 * *" 'Выберите в Меню из "Примеры моделей" название нужной модели' 1
 control $M.Label3 label "" "24 16 81 17" " Начало >" 0
-control $M.Image1 image "" "384 136 345 273" "" 1
+# The photograph is decoration, out of the tree; the chart stands in it as one graphic.
+control $M.Chart image "" "0 0 806 558" "График" 1
 control $M.GroupBox3 panel "" "24 360 289 129" "" 0
 control $M.GroupBox2 panel "" "24 208 289 129" "" 0
 control $M.GroupBox1 panel "" "24 56 761 113" "" 0
@@ -175,6 +212,7 @@ control $M.Button2 "push button" "" "352 504 193 25" "Сброс" 0
 control $M.Button3 "push button" "" "48 128 89 25" "составляет" 0
 control $M.Button4 "push button" "" "360 16 305 25" "Спрос при сложившемся уровне цен" 0
 control $M.Edit1 text "" "224 88 41 21" "" 0
+LABEL[$M.Edit1]=Panel1
 control $M.Button5 "push button" "" "296 80 217 25" "Величина спроса увеличилась" 0
 control $M.Button6 "push button" "" "296 120 217 25" "Bеличина спроса уменьшилась" 0 # Latin B
 control $M.Button7 "push button" "" "96 240 145 25" "Спрос вырос" 0
@@ -203,6 +241,7 @@ control $M.Panel7 label GroupBox1 "536 88 185 25" "" 1
 control $M.Panel8 label GroupBox1 "680 128 89 25" "" 1
 control $M.Button12 "push button" GroupBox1 "544 128 89 25" "составляет" 1
 control $M.Edit2 text GroupBox1 "728 88 49 24" "" 1
+LABEL[$M.Edit2]=Panel7
 control $M.Button21 "push button" GroupBox1 "568 136 81 25" "составляет" 0
 control $M.Panel3 label GroupBox2 "48 248 17 17" "" 1
 control $M.Panel4 label GroupBox2 "48 288 17 17" "" 1
@@ -250,6 +289,16 @@ caption $M Label2 "График спроса"
 enable $M Button3 Button5 Button6 Button7 Button8 Button12 Edit1 Edit2
 disable $M Button10 Button9
 expect_controls $M "$W" "after the demand line"
+# The chart tells what is drawn, in the grid's units; the fields are tied to their captions.
+desc=$(chart_description) || e2e_fail "the chart has no description"
+[[ $desc == "Сетка: по горизонтали Спрос(Q),шт. от 0 до 90, по вертикали Цена(P),руб. от 0 до 50, пунктир через каждые 10.\nСпрос: чёрная линия от 50 руб. и 8"[.,]"75 шт. до 7"[.,]"5 руб. и 94"[.,]"25 шт." ]] ||
+    e2e_fail "the chart after the demand line reads '$desc'"
+for pair in "Величина спроса при цене" "Цена при величине спроса"; do
+    e2e_expect_eq "$(e2e_atspi --window "$W" --role text relations "$pair")" \
+        "labelled-by label $pair" "the field named \"$pair\""
+    e2e_expect_eq "$(e2e_atspi --window "$W" --role label relations "$pair")" \
+        "label-for text $pair" "the caption panel \"$pair\""
+done
 expect_tab_walk $M "$W" "after the demand line" Button4 Edit1 Button5 Button6 Button7 Button8 \
     Button12 Edit2 Button11 Button1 Button2 Button3
 
@@ -258,7 +307,10 @@ e2e_key Tab
 xdotool type --delay 50 30
 e2e_key shift+Tab shift+Tab
 expect_focus $M "$W" Button3 "before the quantity calculator"
-e2e_key space
+# The answer is told aloud: its text changes in place and its name with it.
+heard=$(heard_during "object:text-changed,object:property-change:accessible-name" 2 e2e_key space)
+expect_heard "$heard" "object:text-changed:insert|label|50|50" "the quantity calculator's answer"
+expect_heard "$heard" "object:property-change:accessible-name|label|50|" "the answer's name"
 for _ in 1 2 3 4 5 6 7 8; do e2e_key Tab; done
 expect_focus $M "$W" Edit2 "before typing the quantity"
 xdotool type --delay 50 20
@@ -340,7 +392,12 @@ expect_tab_cycle $M "$W" "in the equilibrium market" Button1 Button2 Button7 But
 # "Спрос вырос" by Space disables itself; a second Space must not press its twin, and Tab goes on
 # from its place, to "Спрос понизился".
 tab_to $M "$W" Button7 9
-e2e_key space
+before=$(chart_description)
+heard=$(heard_during "object:property-change:accessible-description" 2 e2e_key space)
+expect_heard "$heard" "object:property-change:accessible-description|image|График|" "the chart after a shift"
+desc=$(chart_description)
+[[ $before != *"Спрос вырос"* && $desc == "$before\nСпрос вырос, сдвинутый спрос: красная пунктирная линия от 50 руб. и 28"[.,]"75 шт. до 7"[.,]"5 руб. и 114"[.,]"25 шт." ]] ||
+    e2e_fail "the chart after \"Спрос вырос\" reads '$desc' (before: '$before')"
 disable $M Button7
 caption $M Panel10 "Равновесная цена увеличилась (до 35 руб.), кол-во товара увеличилось (до 60 шт.)"
 expect_controls $M "$W" "after \"Спрос вырос\" in the equilibrium lesson"
@@ -375,7 +432,6 @@ TITLE_I="Раздел I. Изменение и измерение спроса"
 TITLE_II="Раздел II. Изменение и измерение предложения"
 TITLE_III="Раздел III. Взаимодействие спроса и предложения"
 control $T.Label4 label "" "144 48 * *" "Выберите в Меню или с помощью кнопок название требуемого раздела" 1
-control $T.Image1 image "" "24 136 401 281" "" 1
 control $T.Label1 label "" "8 8 793 513" "$TITLE_I" 0
 control $T.Label2 label "" "8 8 793 521" "$TITLE_II" 0
 control $T.Label3 label "" "8 8 793 521" "$TITLE_III" 0

@@ -27,8 +27,13 @@ prompt='Выберите в Меню из "Примеры моделей" наз
 e2e_atspi --window "$W" --role label wait "$prompt" || e2e_fail "the choice prompt does not show"
 e2e_expect_eq "$(e2e_atspi --window "$W" --role "push button" count)" 1 \
     "buttons showing on the start screen"
-e2e_expect_eq "$(e2e_atspi --window "$W" --role image extents)" "$((CX + 384)) $((CY + 136)) 345 273" \
-    "the photograph's place"
+# The photograph is decoration, out of the tree: the one graphic there is the chart, over the
+# whole client, with nothing drawn yet.
+e2e_expect_eq "$(e2e_atspi --window "$W" --role image count)" 1 "graphics on the start screen"
+e2e_expect_eq "$(e2e_atspi --window "$W" --role image extents "График")" "$CX $CY 806 558" \
+    "the chart's place"
+e2e_expect_eq "$(e2e_atspi --window "$W" --role image description "График")" "" \
+    "the chart on the start screen"
 read -r px py _ _ < <(e2e_atspi --window "$W" --role label extents "$prompt")
 e2e_expect_eq "$((px - CX)) $((py - CY))" "192 80" "the choice prompt's place"
 

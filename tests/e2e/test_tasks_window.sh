@@ -24,8 +24,10 @@ e2e_client_origin "$W" "Выход" 576 480
 # --- First screen ----------------------------------------------------------------------------
 e2e_atspi --window "$W" --role label wait "Выберите в Меню или с помощью кнопок название требуемого раздела" ||
     e2e_fail "the tasks window shows no prompt"
-e2e_expect_eq "$(e2e_atspi --window "$W" --role image extents)" "$((CX + 24)) $((CY + 136)) 401 281" \
-    "the photograph's place"
+# The photograph is decoration, out of the tree; on screen it fills its box.
+e2e_expect_eq "$(e2e_atspi --window "$W" --role image count)" 0 "graphics in the tasks window"
+plain=$(e2e_count_colour "$(e2e_shot start)" $((CX + 24)) $((CY + 136)) 401 281 $WINDOW_COLOUR)
+((plain < 401 * 281 / 100)) || e2e_fail "the photograph's box is not filled ($plain plain pixels)"
 tops=(144 224 304)
 for i in 0 1 2; do
     e2e_expect_eq "$(e2e_atspi --window "$W" --role "push button" extents "${SECTION_BUTTONS[$i]}")" \

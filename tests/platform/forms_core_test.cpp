@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/input.h"
 #include "support/modal.h"
 #include "support/recording/recording.h"
 #include "support/surface.h"
@@ -288,3 +289,66 @@ TEST(ApplicationRun, EndsWithEveryFormDestroyedAndSkipsTheLoopOnceTerminated) {
 }
 
 }  // namespace
+
+// The surface's description for assistive technology: what each drawing told of itself, while
+// some of it is left, told to the window after the repaint whenever it changed.
+class SurfaceDescriptionTest : public FormsTest {
+  protected:
+    void DrawNamed(int x, int y, const String& text) {
+        DrawCross(x, y);
+        form->Canvas()->Describe(Rect(x - 5, y, x + 6, y + 1), text);
+    }
+    const recording::WindowRecord& Told() { return recording::WindowOf(*form); }
+};
+
+TEST_F(SurfaceDescriptionTest, KeepsEachDrawingWhileSomeOfItIsLeft) {
+    EXPECT_EQ(Told().surfaceName, "") << "the test form's surface is no graphic of its own";
+    EXPECT_EQ(Told().surfaceDescription, "");
+    InHandler([&] {
+        DrawNamed(150, 60, "Крест");
+        DrawNamed(30, 15, "Под надписью");  // inside Label1's box
+        DrawNamed(150, 60, "Крест");        // the same again: one note
+    });
+    EXPECT_EQ(Told().surfaceDescription, "Крест\nПод надписью");
+    EXPECT_EQ(FormSeam::SurfaceDescription(*form), Told().surfaceDescription);
+
+    // The label's repaint erases the one drawing under it.
+    InHandler([&] { form->Label1->SetCaption("Другая"); });
+    EXPECT_EQ(Told().surfaceDescription, "Крест");
+    // A fill over part of a drawing leaves it; one over all of it drops it.
+    InHandler([&] { form->Canvas()->FillRect(Rect(150, 0, 400, 100)); });
+    EXPECT_EQ(Told().surfaceDescription, "Крест");
+    InHandler([&] { form->Canvas()->FillRect(Rect(140, 50, 160, 70)); });
+    EXPECT_EQ(Told().surfaceDescription, "");
+
+    InHandler([&] { DrawNamed(150, 60, "Крест"); });
+    form->SetVisible(false);
+    form->SetVisible(true);
+    Application->ProcessPaint();
+    EXPECT_EQ(Told().surfaceDescription, "") << "showing the form again erased it";
+}
+
+TEST_F(SurfaceDescriptionTest, IsToldOnlyWhenItChanged) {
+    const int before = Told().descriptions;
+    InHandler([] {});
+    InHandler([&] { form->Label1->SetCaption("Другая"); });
+    EXPECT_EQ(Told().descriptions, before);
+    InHandler([&] { DrawNamed(150, 60, "Крест"); });
+    EXPECT_EQ(Told().descriptions, before + 1);
+    InHandler([&] { DrawNamed(150, 60, "Крест"); });
+    EXPECT_EQ(Told().descriptions, before + 1);
+}
+
+TEST_F(SurfaceDescriptionTest, FollowsTheDrawingsWhenTheViewScrollsThemAway) {
+    InHandler([&] {
+        DrawNamed(20, 60, "Слева");
+        DrawNamed(120, 60, "Справа");
+    });
+    input::Resized(*form, {150, 150});
+    ASSERT_GT(Told().layout->hmax, 100);
+    input::Scrolled(*form, {100, 0});
+    // The left drawing went off the view with its pixels; the right one moved with the view.
+    EXPECT_EQ(Told().surfaceDescription, "Справа");
+    input::Scrolled(*form, {0, 0});
+    EXPECT_EQ(Told().surfaceDescription, "Справа");
+}

@@ -63,6 +63,11 @@ class ClassicStyle : public QProxyStyle {
             return;
         }
         QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && (option->state & State_HasFocus)) {
+            QStyleOption cue(*option);
+            cue.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
+            DrawFocusCue(cue, *painter);
+        }
     }
 };
 

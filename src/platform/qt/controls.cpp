@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOption>
 
 #include "platform/forms.h"
 #include "platform/input.h"
@@ -49,6 +50,7 @@ class FaceWidget : public QWidget {
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
+    ControlKind Kind() const { return control_.Kind(); }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -70,11 +72,9 @@ class Edit : public BoundedEdit {
   public:
     Edit(TControl& c, QWidget* parent) : BoundedEdit(parent), control_(c) {
         SetEditedHandler([this] {
-            // What the user types is the control's Text, and the field's name as it is for a
-            // text the program sets.
-            const QString text = FullText();
-            setAccessibleName(text);
-            input::TextEdited(control_, FromQString(text));
+            // What the user types is the control's Text; the field's name is its caption
+            // panel's (accessibility.cpp).
+            input::TextEdited(control_, FromQString(FullText()));
         });
     }
 
@@ -153,6 +153,7 @@ QtControlView::QtControlView(TControl& c) : control(c) {
     }
     widget->setObjectName(ToQString(c.Name()));
     widget->setProperty(kControlProperty, QVariant::fromValue<void*>(&c));
+    RenewAccessible(widget);
     widget->setFont(ToQFont(c.Font()));
     if (c.Kind() == ControlKind::Button || c.Kind() == ControlKind::Edit) {
         QPalette pal = widget->palette();
@@ -173,7 +174,10 @@ void QtControlView::ApplyEnabled() {
 
 void QtControlView::ApplyCaption() {
     const QString text = ToQString(control.Caption());
-    widget->setAccessibleName(text);
+    const QString before = widget->accessibleName();
+    if (control.Kind() != ControlKind::Edit)
+        widget->setAccessibleName(text);
+    CaptionToldAloud(control, before);
     switch (control.Kind()) {
         case ControlKind::Button: {
             // A caption is shown as it stands: no access marks.
@@ -223,6 +227,36 @@ TControl* ControlOf(const QWidget* w) {
 
 bool IsFace(const QObject* object) {
     return dynamic_cast<const FaceWidget*>(object) != nullptr;
+}
+
+ControlKind FaceKind(const QWidget* face) {
+    return static_cast<const FaceWidget*>(face)->Kind();
+}
+
+bool IsFieldOfControl(const QObject* object) {
+    return dynamic_cast<const Edit*>(object) != nullptr;
+}
+
+void DrawFocusCue(const QStyleOption& option, QPainter& p) {
+    if (!(option.state & QStyle::State_HasFocus))
+        return;
+    const QColor face = option.palette.color(QPalette::Button);
+    const QColor cue = qGray(face.rgb()) < 128 ? Qt::white : Qt::black;
+    const QRect r = option.rect;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(cue);
+    // Every other pixel, counted round the rectangle from its corners alike.
+    for (int x = r.left(); x <= r.right(); x += 2) {
+        p.drawRect(x, r.top(), 1, 1);
+        p.drawRect(x, r.bottom(), 1, 1);
+    }
+    for (int y = r.top(); y <= r.bottom(); y += 2) {
+        p.drawRect(r.left(), y, 1, 1);
+        p.drawRect(r.right(), y, 1, 1);
+    }
+    p.restore();
 }
 
 }  // namespace qtbackend

@@ -439,64 +439,35 @@ void BoundedEdit::contextMenuEvent(QContextMenuEvent* e) {
     menu->popup(e->globalPos());
 }
 
-namespace {
+void* BoundedEditAccessible::interface_cast(QAccessible::InterfaceType t) {
+    if (t == QAccessible::EditableTextInterface)
+        return static_cast<QAccessibleEditableTextInterface*>(this);
+    return WholeTextAccessible::interface_cast(t);
+}
 
-class BoundedEditAccessibleImpl : public WholeTextAccessible,
-                                  public QAccessibleEditableTextInterface {
-  public:
-    explicit BoundedEditAccessibleImpl(BoundedEdit* edit)
-        : WholeTextAccessible(edit, QAccessible::EditableText) {}
+QAccessible::State BoundedEditAccessible::state() const {
+    QAccessible::State s = WholeTextAccessible::state();
+    s.readOnly = Edit()->isReadOnly();
+    s.editable = !s.readOnly;
+    return s;
+}
 
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        return WholeTextAccessible::interface_cast(t);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State s = WholeTextAccessible::state();
-        s.readOnly = Edit()->isReadOnly();
-        s.editable = !s.readOnly;
-        return s;
-    }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            return Edit()->FullText();
-        return WholeTextAccessible::text(t);
-    }
-    using WholeTextAccessible::text;
+QString BoundedEditAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Value)
+        return Edit()->FullText();
+    return WholeTextAccessible::text(t);
+}
 
-    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
-    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
-    void replaceText(int start, int end, const QString& text) override {
-        if (Edit()->isReadOnly())
-            return;
-        const qsizetype from = Clamped(start);
-        Edit()->ReplaceUnrecorded(from, std::max(from, Clamped(end)), text);
-    }
+void BoundedEditAccessible::replaceText(int start, int end, const QString& text) {
+    if (Edit()->isReadOnly())
+        return;
+    const qsizetype from = Clamped(start);
+    Edit()->ReplaceUnrecorded(from, std::max(from, Clamped(end)), text);
+}
 
-  protected:
-    QString WholeText() const override { return Edit()->FullText(); }
-    qsizetype Length() const override { return Edit()->FullLength(); }
-    std::pair<qsizetype, qsizetype> Selection() const override {
-        const auto [anchor, cursor] = Edit()->FullSelection();
-        return {std::min(anchor, cursor), std::max(anchor, cursor)};
-    }
-    qsizetype Cursor() const override { return Edit()->FullCursor(); }
-    void Select(qsizetype anchor, qsizetype cursor) override { Edit()->SelectFull(anchor, cursor); }
-    QRect CharacterRectIn(qsizetype pos) const override { return Edit()->CharacterRect(pos); }
-    qsizetype OffsetIn(QPoint at) const override { return Edit()->PositionAt(at); }
-    // Qt's own line edit scrolls a substring into view by moving its cursor there.
-    void ScrollTo(qsizetype pos) override { Edit()->SelectFull(pos, pos); }
-
-  private:
-    BoundedEdit* Edit() const { return static_cast<BoundedEdit*>(widget()); }
-};
-
-}  // namespace
-
-QAccessibleInterface* BoundedEditAccessible(QObject* object) {
-    auto* edit = dynamic_cast<BoundedEdit*>(object);
-    return edit ? new BoundedEditAccessibleImpl(edit) : nullptr;
+std::pair<qsizetype, qsizetype> BoundedEditAccessible::Selection() const {
+    const auto [anchor, cursor] = Edit()->FullSelection();
+    return {std::min(anchor, cursor), std::max(anchor, cursor)};
 }
 
 }  // namespace qtbackend

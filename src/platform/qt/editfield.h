@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-class QAccessibleInterface;
+#include "platform/qt/wholetext.h"
 
 namespace qtbackend {
 
@@ -97,7 +97,32 @@ class BoundedEdit : public QLineEdit {
 };
 
 // The field's accessible interface, whose text interface holds the whole text (Qt's own would
-// hold only the part laid out); nullptr for any other object.
-QAccessibleInterface* BoundedEditAccessible(QObject* object);
+// hold only the part laid out).
+class BoundedEditAccessible : public WholeTextAccessible, public QAccessibleEditableTextInterface {
+  public:
+    explicit BoundedEditAccessible(BoundedEdit* edit)
+        : WholeTextAccessible(edit, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override;
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text t) const override;
+    using WholeTextAccessible::text;
+
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override;
+
+  protected:
+    QString WholeText() const override { return Edit()->FullText(); }
+    qsizetype Length() const override { return Edit()->FullLength(); }
+    std::pair<qsizetype, qsizetype> Selection() const override;
+    qsizetype Cursor() const override { return Edit()->FullCursor(); }
+    void Select(qsizetype anchor, qsizetype cursor) override { Edit()->SelectFull(anchor, cursor); }
+    QRect CharacterRectIn(qsizetype pos) const override { return Edit()->CharacterRect(pos); }
+    qsizetype OffsetIn(QPoint at) const override { return Edit()->PositionAt(at); }
+    // Qt's own line edit scrolls a substring into view by moving its cursor there.
+    void ScrollTo(qsizetype pos) override { Edit()->SelectFull(pos, pos); }
+    BoundedEdit* Edit() const { return static_cast<BoundedEdit*>(widget()); }
+};
 
 }  // namespace qtbackend

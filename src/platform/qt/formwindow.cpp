@@ -1,5 +1,6 @@
 #include "platform/qt/formwindow.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPaintEvent>
@@ -45,6 +46,21 @@ class ClientWidget : public QWidget {
     TForm& form_;
 };
 
+// The surface as one graphic towards assistive technology, named and described by the core;
+// it covers the client under every control, and paints and takes nothing.
+class SurfaceStandIn : public QWidget {
+  public:
+    explicit SurfaceStandIn(QWidget* client) : QWidget(client) {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setObjectName("Surface");
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 class HostWidget : public QWidget {
   public:
     HostWidget(TForm& form, QWidget* parent) : QWidget(parent), form_(form) {
@@ -88,6 +104,14 @@ class FormWindow : public QWidget {
 
 }  // namespace
 
+bool IsClient(const QObject* object) {
+    return dynamic_cast<const ClientWidget*>(object) != nullptr;
+}
+
+bool IsSurfaceStandIn(const QObject* object) {
+    return dynamic_cast<const SurfaceStandIn*>(object) != nullptr;
+}
+
 TForm* FormOf(const QWidget* w) {
     if (!w)
         return nullptr;
@@ -116,6 +140,7 @@ QtWindow::QtWindow(TForm& f) : form(f) {
     host->setPalette(pal);
     layout->addWidget(host);
     client = new ClientWidget(form, host);
+    RenewAccessible(client);
     const TPoint c = FormSeam::DesignClientSize(form);
     client->setGeometry(p.BorderWidth, p.BorderWidth, c.X, c.Y);
     hbar = new QScrollBar(Qt::Horizontal, host);
@@ -199,8 +224,29 @@ void QtWindow::SurfaceChanged(const TRect& r) {
     client->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
 }
 
+void QtWindow::SurfaceDescribed(const String& name, const String& description) {
+    if (name.empty())
+        return;
+    if (!chart) {
+        chart = new SurfaceStandIn(client);
+        RenewAccessible(chart);
+        chart->setGeometry(client->rect());
+        chart->lower();
+        chart->show();
+    }
+    chart->setAccessibleName(ToQString(name));
+    const QString now = ToQString(description);
+    if (chart->accessibleDescription() == now)
+        return;
+    chart->setAccessibleDescription(now);
+    QAccessibleEvent changed(chart, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
 void QtWindow::ApplyLayout(const backend::ClientLayout& l) {
     client->setGeometry(l.client.Left, l.client.Top, l.client.Width(), l.client.Height());
+    if (chart)
+        chart->setGeometry(client->rect());
     hbar->setVisible(l.hbar);
     vbar->setVisible(l.vbar);
     const int barW = backend::kScrollBarThickness;

@@ -29,6 +29,7 @@ class QtWindow : public backend::Window {
     void ShowFocus(TControl* focus) override;
     void CloseMenus() override;
     void SurfaceChanged(const TRect& r) override;
+    void SurfaceDescribed(const String& name, const String& description) override;
     void ApplyLayout(const backend::ClientLayout& layout) override;
     TPoint FramePos() const override;
     void FinishLayout(const std::vector<TControl*>& tabOrder) override;
@@ -38,6 +39,7 @@ class QtWindow : public backend::Window {
     QMenuBar* menuBar = nullptr;
     QWidget* host = nullptr;    // the area below the menu bar: the band, the client, the bars
     QWidget* client = nullptr;  // shows the surface; windowed controls are its children
+    QWidget* chart = nullptr;   // the surface as one graphic to assistive technology, if named
     QScrollBar* hbar = nullptr;
     QScrollBar* vbar = nullptr;
     std::vector<QWidget*> tabOrder;  // focusable controls, first to last

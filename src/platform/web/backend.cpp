@@ -90,6 +90,14 @@ EM_JS(void, page_activate_window, (int id, int focus), {
 });
 EM_JS(void, page_show_focus, (int id, int focus), { Module.quorvelPage.showFocus(id, focus); });
 EM_JS(void, page_close_menus, (int id), { Module.quorvelPage.closeMenus(id); });
+EM_JS(void, page_describe_surface, (int id, const char* name, int nameLength,
+                                    const char* description, int descriptionLength), {
+    Module.quorvelPage.describeSurface(id, Module.quorvelPage.text(name, nameLength),
+                                       Module.quorvelPage.text(description, descriptionLength));
+});
+EM_JS(void, page_set_labelled_by, (int id, int label), {
+    Module.quorvelPage.setLabelledBy(id, label);
+});
 EM_JS(void, page_apply_layout, (int id, const PageField* fields, int count), {
     Module.quorvelPage.applyLayout(id, Module.quorvelPage.record(fields, count));
 });
@@ -193,6 +201,9 @@ class WebWindow : public backend::Window {
     void Activate(TControl* focus) override { page_activate_window(id_, IdOf(focus)); }
     void ShowFocus(TControl* focus) override { page_show_focus(id_, IdOf(focus)); }
     void CloseMenus() override { page_close_menus(id_); }
+    void SurfaceDescribed(const String& name, const String& description) override {
+        page_describe_surface(id_, TEXT(name), TEXT(description));
+    }
     void SurfaceChanged(const TRect& r) override {
         FormSurface& surface = FormSeam::Surface(form_);
         const PixelView v = surface.View();
@@ -236,6 +247,10 @@ class WebWindow : public backend::Window {
 
 void WebWindow::FinishLayout(const std::vector<TControl*>& tabOrder) {
     AddMenuItems(form_.Menu()->Items(), 0);
+    // A label may be made after the control it names: every view exists by now.
+    for (const auto& [id, c] : controls)
+        if (c->OwnerForm() == &form_ && c->LabelledBy())
+            page_set_labelled_by(id, IdOf(c->LabelledBy()));
     std::vector<int> ids;
     for (TControl* c : tabOrder)
         ids.push_back(IdOf(c));
@@ -262,6 +277,8 @@ class WebControl : public backend::ControlView {
             {"bold", f.Bold},
             {"ink", Colour(f.Color)},
             {"hand", c.Cursor() == crHandPoint},
+            {"live", c.Live()},  // its caption answers the user: announced when it changes
+            {"decorative", c.Decorative()},  // out of the accessible tree
         };
         page_create_control(record, int(std::size(record)));
     }

@@ -43,6 +43,11 @@ class RecordedWindow : public backend::Window {
     void CloseMenus() override { ++record.menusClosed; }
     void SurfaceChanged(const TRect& r) override { record.changed.push_back(r); }
     void ApplyLayout(const backend::ClientLayout& layout) override { record.layout = layout; }
+    void SurfaceDescribed(const String& name, const String& description) override {
+        record.surfaceName = name;
+        record.surfaceDescription = description;
+        ++record.descriptions;
+    }
     TPoint FramePos() const override { return record.framePos; }
     void FinishLayout(const std::vector<TControl*>& tabOrder) override {
         record.tabOrder = tabOrder;
@@ -64,6 +69,8 @@ class RecordedControl : public backend::ControlView {
     void ApplyCaption() override {
         record.caption = control_.Caption();
         ++record.captionings;
+        if (control_.Live() && control_.Showing())
+            record.announced.push_back(control_.Caption());
     }
 
   private:

@@ -26,6 +26,10 @@ struct WindowRecord {
     TControl* focus = nullptr;        // where the core last put the keyboard focus
     int activations = 0;              // calls of Activate
     int menusClosed = 0;              // calls of CloseMenus
+    // The surface as assistive technology was last told of it, and how often it was told.
+    String surfaceName;
+    String surfaceDescription;
+    int descriptions = 0;
 };
 
 // A control's native side as the core left it.
@@ -35,6 +39,8 @@ struct ControlRecord {
     bool enabled = false;
     String caption;
     int captionings = 0;  // calls of ApplyCaption
+    // What a screen reader would have spoken: each caption applied to a live control showing.
+    std::vector<String> announced;
 };
 
 // What the help viewer shows.

@@ -2,7 +2,9 @@
 // screen) and scaled as the desktop, the core's buttons in its order with its default and
 // cancel button and access letters.
 import { showInView } from './fit.js';
+import { markLanguage, showInLanguage } from './locale.js';
 import { state } from './state.js';
+import { boxOpened, programTitle } from './title.js';
 import { dragByTitle, titleBar } from './titlebar.js';
 
 // Resolves to the result of the button pressed, or `cancelResult` for the close box. `icon` is
@@ -20,6 +22,11 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
     box.setAttribute('aria-modal', 'true');
     box.setAttribute('aria-label', caption);
     const bar = titleBar(caption, () => finish(cancelResult));
+    // The program's title stays the page's language; the core's own captions are English.
+    if (caption !== programTitle()) {
+      markLanguage(box, caption);
+      markLanguage(bar.querySelector('.caption'), caption);
+    }
     const body = document.createElement('div');
     body.className = 'body';
     if (icon) {
@@ -27,13 +34,14 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
       img.className = 'icon';
       img.setAttribute('role', 'img');
       img.setAttribute('aria-label', icon);
+      img.lang = 'en';
       img.innerHTML = iconSvg(icon);
       body.append(img);
     }
     const p = document.createElement('div');
     p.className = 'text';
     p.id = 'box-text-' + state.modal;
-    p.textContent = text;
+    showInLanguage(p, text);
     p.style.maxWidth = wrapWidth + 'px';
     box.setAttribute('aria-describedby', p.id);
     body.append(p);
@@ -45,6 +53,7 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
       button.style.minWidth = buttonWidth + 'px';
       button.style.minHeight = buttonHeight + 'px';
       showCaption(button, b);
+      markLanguage(button, b.caption);
       if (i === defaultButton)
         button.classList.add('default');
       button.addEventListener('click', () => finish(b.result));
@@ -53,6 +62,7 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
     });
     box.append(bar, body, row);
     document.body.append(shade, box);
+    const boxClosed = boxOpened(caption);
     dragByTitle(box, bar);
     showInView(box);
     const cancel = () => cancelButton >= 0 ? made[cancelButton].click() : finish(cancelResult);
@@ -99,6 +109,7 @@ export function runBox(caption, text, icon, buttons, defaultButton, cancelButton
       done = true;
       shade.remove();
       box.remove();
+      boxClosed();
       --state.modal;
       resolve(result);
     }

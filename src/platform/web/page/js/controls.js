@@ -6,7 +6,8 @@ import { send, sendText } from './queue.js';
 import { controls, css, state, windows } from './state.js';
 
 // `kind` is the kind's name as the C++ side gives it (KindName in backend.cpp).
-export function createControl({form, id, parent, kind, name, face, size, bold, ink, hand}) {
+export function createControl({form, id, parent, kind, name, face, size, bold, ink, hand, live,
+                               decorative}) {
   const w = windows.get(form);
   if (!w)
     return;
@@ -30,11 +31,8 @@ export function createControl({form, id, parent, kind, name, face, size, bold, i
       // A touch keyboard of digits, with the locale's decimal separator.
       el.inputMode = 'decimal';
       fontOf(el);
-      el.addEventListener('input', () => {
-        // Named after its text, as when the program sets it; the program is not asked back.
-        el.setAttribute('aria-label', el.value);
-        sendText(id, el.value);
-      });
+      // Named by its caption panel (setLabelledBy); its text is its value, never its name.
+      el.addEventListener('input', () => sendText(id, el.value));
       // The whole text is selected when the field gets the focus from the keyboard.
       el.addEventListener('focus', () => { if (!state.pointerFocus) el.select(); });
       break;
@@ -59,6 +57,16 @@ export function createControl({form, id, parent, kind, name, face, size, bold, i
         el.setAttribute('role', 'img');
       break;
   }
+  if (decorative) {
+    el.removeAttribute('role');
+    el.setAttribute('aria-hidden', 'true');
+  }
+  // Its caption answers the user: a change is read out without moving the focus.
+  if (live) {
+    el.setAttribute('aria-live', 'polite');
+    el.setAttribute('aria-atomic', 'true');
+  }
+  el.id = 'control-' + id;
   el.classList.add('control');
   el.dataset.name = name;
   el.dataset.control = String(id);
@@ -111,7 +119,6 @@ export function setCaption(id, text) {
     case 'Edit':
       if (c.el.value !== text)
         c.el.value = text;
-      c.el.setAttribute('aria-label', text);
       break;
     case 'Panel':
     case 'GroupBox':
@@ -122,6 +129,71 @@ export function setCaption(id, text) {
       c.el.textContent = text.replace(/\r/g, '\n');
       c.el.setAttribute('aria-label', text);
       break;
+  }
+}
+
+// The control whose caption names control `id`.
+export function setLabelledBy(id, label) {
+  const c = controls.get(id), l = controls.get(label);
+  if (c && l)
+    c.el.setAttribute('aria-labelledby', l.el.id);
+}
+
+// The controls of form `form` in the accessible tree as they read on screen, row by row from the
+// top and left to right in a row, whatever order the layout made them in (which is their
+// stacking, kept). A control that lies on a group box or panel made before it is read inside it.
+// Nothing moves in the page: each container owns its children in that order (aria-owns).
+export function readingOrder(form, client) {
+  const mine = Array.from(controls.values()).filter((c) => c.form === form);
+  // From the places the program gave, which hold while a control is hidden.
+  const px = (el, side) => parseInt(el.style[side], 10) || 0;
+  const rect = (el) => {
+    let left = 0, top = 0;
+    for (let e = el; e && e !== client; e = e.parentElement) {
+      left += px(e, 'left');
+      top += px(e, 'top');
+    }
+    return {left, top, right: left + px(el, 'width'), bottom: top + px(el, 'height')};
+  };
+  const at = new Map(mine.map((c) => [c.el, rect(c.el)]));
+  const containers = mine.filter((c) => c.kind === 'GroupBox' || c.kind === 'Panel');
+  const holder = (c) => {
+    if (c.el.parentElement !== client)
+      return c.el.parentElement;
+    const r = at.get(c.el);
+    // The smallest container below it that holds it whole.
+    let best = null;
+    for (const k of containers) {
+      const kr = at.get(k.el);
+      if (k === c || k.el.parentElement !== client || !(k.el.compareDocumentPosition(c.el) & 4))
+        continue;
+      if (kr.left <= r.left && kr.top <= r.top && kr.right >= r.right && kr.bottom >= r.bottom &&
+          (!best || kr.right - kr.left < at.get(best).right - at.get(best).left))
+        best = k.el;
+    }
+    return best ?? client;
+  };
+  const owned = new Map();
+  for (const c of mine) {
+    const h = holder(c);
+    if (!owned.has(h))
+      owned.set(h, []);
+    owned.get(h).push(c.el);
+  }
+  for (const [h, els] of owned) {
+    els.sort((a, b) => at.get(a).top - at.get(b).top);
+    // A row: what starts above the middle of the row's first control.
+    const rows = [];
+    for (const el of els) {
+      const row = rows.at(-1);
+      const first = row && at.get(row[0]);
+      if (row && at.get(el).top < (first.top + first.bottom) / 2)
+        row.push(el);
+      else
+        rows.push([el]);
+    }
+    const order = rows.flatMap((row) => row.sort((a, b) => at.get(a).left - at.get(b).left));
+    h.setAttribute('aria-owns', order.map((el) => el.id).join(' '));
   }
 }
 

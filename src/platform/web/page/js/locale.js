@@ -24,3 +24,31 @@ export function listen() {
     send('quorvel_separator', [separatorOf(navigator.language)]);
   });
 }
+
+// The core's own texts in English (a box's caption and buttons, the number errors) among the
+// program's Russian: a text whose letters outside its quotes are all Latin. The quoted part is
+// what the user typed, in whatever language, quotes of its own included; it does not decide.
+export function isEnglish(text) {
+  const own = text.replace(/'.*'/s, '');
+  return /[A-Za-z]/.test(own) && !/[^\P{L}A-Za-z]/u.test(own);
+}
+
+// Marks `el` with the language of `text`, so that a voice reads it in its own.
+export function markLanguage(el, text) {
+  el.lang = isEnglish(text) ? 'en' : 'ru';
+}
+
+// `text` into `el` in its language; in an English text, a quoted part in Cyrillic (what the user
+// typed) is read as Russian.
+export function showInLanguage(el, text) {
+  markLanguage(el, text);
+  const quote = el.lang === 'en' ? /'.*'/s.exec(text) : null;
+  if (!quote || !/\p{Script=Cyrillic}/u.test(quote[0])) {
+    el.textContent = text;
+    return;
+  }
+  const typed = document.createElement('span');
+  typed.lang = 'ru';
+  typed.textContent = quote[0];
+  el.replaceChildren(text.slice(0, quote.index), typed, text.slice(quote.index + quote[0].length));
+}

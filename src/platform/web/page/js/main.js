@@ -13,18 +13,17 @@ import * as menus from './menus.js';
 import { idle } from './queue.js';
 import { record, state, text } from './state.js';
 import * as fit from './fit.js';
-import { hideTaskBar } from './taskbar.js';
+import { hideTaskBar, listen as listenTaskBar } from './taskbar.js';
+import { setProgramTitle } from './title.js';
 import {
-  activateWindow, applyLayout, createWindow, destroyWindow, framePos, hideWindows, placeWindow,
-  ready, setTabOrder, showFocus, showWindow,
+  activateWindow, applyLayout, createWindow, describeSurface, destroyWindow, framePos, hideWindows,
+  placeWindow, ready, setTabOrder, showFocus, showWindow,
 } from './windows.js';
 
 const page = {
   text,
   record,
-  setTitle(title) {
-    document.title = title;
-  },
+  setTitle: setProgramTitle,
   decimalSeparator: locale.decimalSeparator,
   desktopSize: fit.desktopSize,
   createWindow,
@@ -34,6 +33,8 @@ const page = {
   activateWindow,
   showFocus,
   closeMenus: menus.closeMenus,
+  describeSurface,
+  setLabelledBy: controls.setLabelledBy,
   framePos,
   applyLayout,
   blit,
@@ -61,6 +62,7 @@ const page = {
 keyboard.listen();
 controls.listen();
 menus.listen();
+listenTaskBar();
 locale.listen();
 fit.listen();
 

@@ -2,12 +2,14 @@
 // host area that holds the client with the surface's canvas and the scroll bars; their
 // stacking, their sizing by the user, and the activation, focus and layout the program decides.
 import { context2d } from './blit.js';
+import { readingOrder } from './controls.js';
 import { placeBar, scrollBar, setRange, wheel } from './scrollbars.js';
 import { send, sendLatest } from './queue.js';
 import { fitActive, refit } from './fit.js';
 import { FRAME, sizingBorder } from './sizing.js';
 import { controlOf, controls, css, desktop, state, windows } from './state.js';
 import { showActive, showTask } from './taskbar.js';
+import { windowActive } from './title.js';
 import { dragByTitle, titleBar } from './titlebar.js';
 
 // Windows bottom first. Their z-indexes are their places here, so they stay below the help
@@ -32,6 +34,7 @@ export function activate(id) {
     other.el.classList.toggle('active', other === w);
   showActive(id);
   fitActive(id);
+  windowActive(w.caption);
 }
 
 export function createWindow({id, name, caption, outerWidth, outerHeight, clientWidth,
@@ -201,8 +204,43 @@ export function framePos(id) {
   return w ? [w.el.offsetLeft, w.el.offsetTop] : [0, 0];
 }
 
+// Told once the form's controls are all made and placed.
 export function setTabOrder(form, ids) {
   const w = windows.get(form);
-  if (w)
-    w.tabOrder = ids;
+  if (!w)
+    return;
+  w.tabOrder = ids;
+  readingOrder(form, w.client);
+}
+
+// The surface as the program describes it: with a name, a graphic whose description is what is
+// drawn now; without, no graphic of its own (its painted controls stand for it).
+export function describeSurface(id, name, description) {
+  const w = windows.get(id);
+  if (!w)
+    return;
+  const c = w.canvas;
+  if (!name) {
+    c.removeAttribute('role');
+    c.removeAttribute('aria-label');
+    c.removeAttribute('aria-describedby');
+    c.setAttribute('aria-hidden', 'true');
+    return;
+  }
+  let told = document.getElementById('surface-text-' + id);
+  if (!told) {
+    told = document.createElement('div');
+    told.id = 'surface-text-' + id;
+    told.hidden = true;
+    w.el.append(told);
+  }
+  told.replaceChildren(...description.split('\n').filter((l) => l).map((line) => {
+    const p = document.createElement('p');
+    p.textContent = line;
+    return p;
+  }));
+  c.removeAttribute('aria-hidden');
+  c.setAttribute('role', 'img');
+  c.setAttribute('aria-label', name);
+  c.setAttribute('aria-describedby', told.id);
 }

@@ -1,0 +1,127 @@
+// The models window's widgets as assistive technology reads them on the desktop: the chart as one
+// graphic described by the core, the fields named by their caption panels with the typed text as
+// their value, the answers as texts, and the photograph left out. (The events a screen reader
+// hears need a live bridge: the AT-SPI test checks them.)
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QWidget>
+#include <vector>
+
+#include "app/Unit2.h"
+#include "app/Unit3.h"
+#include "app/UnitQuorvel.h"
+#include "platform/application.h"
+#include "platform/input.h"
+#include "platform/qt/access.h"
+
+namespace {
+
+class ModelsAccessible : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CreateQuorvelForms();
+        Form2->SetVisible(true);
+        Application->ProcessMessages();
+    }
+    void TearDown() override { Application->DestroyForms(); }
+    static QAccessibleInterface* Of(TControl* c) {
+        return QAccessible::queryAccessibleInterface(qtbackend::WidgetOf(*c));
+    }
+    static QAccessibleInterface* Chart() {
+        QWidget* chart = qtbackend::WindowOf(*Form2).client->findChild<QWidget*>(
+            "Surface", Qt::FindDirectChildrenOnly);
+        return chart ? QAccessible::queryAccessibleInterface(chart) : nullptr;
+    }
+};
+
+TEST_F(ModelsAccessible, TheChartIsOneGraphicWhoseDescriptionFollowsTheLesson) {
+    QAccessibleInterface* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->role(), QAccessible::Graphic);
+    EXPECT_EQ(chart->text(QAccessible::Name), "График");
+    EXPECT_EQ(chart->text(QAccessible::Description), "");
+    EXPECT_FALSE(chart->state().focusable);
+    EXPECT_EQ(chart->rect().size(), qtbackend::WindowOf(*Form2).client->size());
+
+    Form2->I1->Click();
+    Form2->Button11->Click();
+    Form2->Button4->Click();
+    const QString drawn = chart->text(QAccessible::Description);
+    EXPECT_TRUE(drawn.startsWith("Сетка: по горизонтали Спрос(Q),шт.")) << drawn.toStdString();
+    EXPECT_TRUE(
+        drawn.endsWith("\nСпрос: чёрная линия от 50 руб. и 8.75 шт. до 7.5 руб. и 94.25 шт."))
+        << drawn.toStdString();
+    Form2->Button7->Click();
+    EXPECT_TRUE(chart->text(QAccessible::Description).contains("Спрос вырос, сдвинутый спрос"));
+    Form2->Button2->Click();
+    EXPECT_EQ(chart->text(QAccessible::Description), "");
+}
+
+TEST_F(ModelsAccessible, FieldsAreNamedByTheirCaptionPanelsAndValuedByTheirText) {
+    TForm2& f = *Form2;
+    f.I1->Click();
+    f.Button11->Click();
+    f.Button4->Click();
+    QAccessibleInterface* field = Of(f.Edit1);
+    QAccessibleInterface* label = Of(f.Panel1);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Name), "Величина спроса при цене");
+    input::TextEdited(*f.Edit1, "30");
+    qobject_cast<QLineEdit*>(qtbackend::WidgetOf(*f.Edit1))->setText("30");
+    EXPECT_EQ(field->text(QAccessible::Name), "Величина спроса при цене") << "not the typed number";
+    EXPECT_EQ(field->text(QAccessible::Value), "30");
+    ASSERT_NE(field->textInterface(), nullptr);
+    EXPECT_EQ(field->textInterface()->text(0, -1), "30");
+
+    const auto labels = field->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0].first, label);
+    const auto labelled = label->relations(QAccessible::Labelled);
+    ASSERT_EQ(labelled.size(), 1);
+    EXPECT_EQ(labelled[0].first, field);
+    EXPECT_EQ(Of(f.Edit2)->relations(QAccessible::Label).value(0).first, Of(f.Panel7));
+
+    // The supply lesson renames the caption panel, and the field with it.
+    f.N21->Click();
+    EXPECT_EQ(field->text(QAccessible::Name), "Величина предложения при цене");
+}
+
+TEST_F(ModelsAccessible, AnAnswerReadsAsTheTextItShows) {
+    TForm2& f = *Form2;
+    f.I1->Click();
+    f.Button11->Click();
+    f.Button4->Click();
+    input::TextEdited(*f.Edit1, "10");
+    f.Button3->Click();
+    QAccessibleInterface* answer = Of(f.Panel2);
+    EXPECT_EQ(answer->role(), QAccessible::StaticText);
+    EXPECT_EQ(answer->text(QAccessible::Name), "90");
+    ASSERT_NE(answer->textInterface(), nullptr);
+    EXPECT_EQ(answer->textInterface()->text(0, answer->textInterface()->characterCount()), "90");
+}
+
+TEST_F(ModelsAccessible, ThePhotographIsOutOfTheTree) {
+    for (TForm* form : {static_cast<TForm*>(Form2), static_cast<TForm*>(Form3)}) {
+        form->SetVisible(true);
+        Application->ProcessMessages();
+        QAccessibleInterface* client =
+            QAccessible::queryAccessibleInterface(qtbackend::WindowOf(*form).client);
+        ASSERT_NE(client, nullptr);
+        QAccessibleInterface* photo = Of(form->FindControl("Image1"));
+        bool labelSeen = false;
+        for (int i = 0; i < client->childCount(); ++i) {
+            QAccessibleInterface* child = client->child(i);
+            ASSERT_NE(child, nullptr);
+            EXPECT_NE(child, photo) << FormSeam::Props(*form).Name;
+            EXPECT_EQ(client->indexOfChild(child), i);
+            labelSeen = labelSeen || child == Of(form->FindControl("Label1"));
+        }
+        EXPECT_TRUE(labelSeen) << "the painted label stays";
+        EXPECT_EQ(client->indexOfChild(photo), -1);
+    }
+}
+
+}  // namespace
