@@ -412,6 +412,10 @@ void SetMessageTextViewText(QWidget* view, const QString& text) {
         v->SetText(text);
 }
 
+bool IsMessageTextView(const QObject* object) {
+    return dynamic_cast<const MessageTextView*>(object) != nullptr;
+}
+
 QAccessibleInterface* MessageTextViewAccessible(QObject* object) {
     auto* view = dynamic_cast<MessageTextView*>(object);
     return view ? new MessageTextAccessible(view) : nullptr;

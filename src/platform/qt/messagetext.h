@@ -33,6 +33,7 @@ QWidget* CreateMessageTextView(const QString& text, const QFont& font, MessageLi
 // whenever that changes; only the lines on screen are laid out.
 QWidget* CreateHelpTextView(const QString& text, const QFont& font, QWidget* parent);
 void SetMessageTextViewText(QWidget* view, const QString& text);
+bool IsMessageTextView(const QObject* object);
 // The view's accessible interface, text interface included; nullptr for any other object.
 QAccessibleInterface* MessageTextViewAccessible(QObject* object);
 // How many lines the view's text is cut into now.
