@@ -324,12 +324,13 @@ expect_controls $M "$W" "after both demand calculators"
 
 # A long entry reads whole over the text interface, though the field lays out only a part.
 LONG=$(yes 0123456789 | head -n 1000 | tr -d '\n')
-printf '%s' "$LONG" | e2e_atspi --window "$W" --role text settext 30 ||
-    e2e_fail "no 10,000 characters put into the quantity's field"
-got=$(e2e_atspi --window "$W" --role text text "$LONG") || e2e_fail "the long entry is not its name"
+FIELD="Величина спроса при цене"
+printf '%s' "$LONG" | e2e_atspi --window "$W" --role text settext "$FIELD" ||
+    e2e_fail "no 10,000 characters put into the price's field"
+got=$(e2e_atspi --window "$W" --role text text "$FIELD") || e2e_fail "the price's field not found"
 e2e_expect_eq "${#got}" 10000 "characters of a 10,000-character entry over the text interface"
 [[ $got == "$LONG" ]] || e2e_fail "the long entry read back differs: ${got:0:40}...${got: -40}"
-printf 30 | e2e_atspi --window "$W" --role text settext "$LONG" || e2e_fail "the entry not put back"
+printf 30 | e2e_atspi --window "$W" --role text settext "$FIELD" || e2e_fail "the entry not put back"
 expect_controls $M "$W" "after the long entry was put back"
 
 # "2. Предложение": the numbers stay, under the supply captions.
