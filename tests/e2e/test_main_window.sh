@@ -99,6 +99,12 @@ e2e_expect_close_box_only "$MAIN_WID" "the main window"
 e2e_key F1
 viewer=$(e2e_window "$MAIN_TOPIC" 5) || e2e_fail "F1 did not open the help viewer at \"$MAIN_TOPIC\""
 e2e_expect_close_box_only "$viewer" "the help viewer"
+# Its text reads whole over AT-SPI: the topic's lines, the blank ones around them left out.
+topic_text=$(awk '$1 == "@topic" { on = ($2 == 1); next } on' "$HELP_FILE" | sed '/./,$!d')
+[[ -n $topic_text ]] || e2e_fail "topic 1 of $HELP_FILE has no text"
+shown_text=$(e2e_atspi --window "$MAIN_TOPIC" --role text text "Справка") ||
+    e2e_fail "the help viewer's text is not on AT-SPI"
+e2e_expect_eq "$shown_text" "$topic_text" "the help viewer's text over AT-SPI"
 e2e_shot help >/dev/null
 close_help_viewer "$MAIN_TOPIC"
 

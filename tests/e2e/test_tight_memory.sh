@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Under the address-space limits an admin sets, the program either draws a lesson or, where the
 # memory runs out, says so in one Russian line and ends with a failure status: never a hang, never
-# a crash. Painting takes no threads that might fail to start. Driven by the keyboard alone, with
+# a crash; under 200 MB F1 opens a help file of a quarter million blank lines or of 2 MB of short
+# lines. Painting takes no threads that might fail to start. Driven by the keyboard alone, with
 # no session bus, so that nothing but the program's own work needs the memory.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -65,5 +66,36 @@ for limit_mb in 100 150 200 300 500; do
     wait "$APP_PID" 2>/dev/null
     APP_PID=""
     e2e_log "under a $limit_mb MB limit: a lesson drawn"
+done
+# The program copied beside a help file of its own, the file's topic of the main window large.
+HELP_DIR=$(mktemp -d /tmp/quorvel-help.XXXXXX) || e2e_fail "no temporary folder"
+trap 'e2e_cleanup; rm -rf "$HELP_DIR"' EXIT
+cp "$QUORVEL" "$HELP_DIR/quorvel"
+for shape in blank short; do
+    {
+        echo "@topic 1 Большая справка"
+        echo "начало"
+        if [[ $shape == blank ]]; then
+            head -c $((256 * 1024)) /dev/zero | tr '\0' '\n'
+        else
+            yes ab | head -n $((2 * 1024 * 1024 / 3))
+        fi
+        echo "конец"
+    } >"$HELP_DIR/Quorvel.hlp"
+    (
+        ulimit -v $((200 * 1024))
+        exec env -u DBUS_SESSION_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS=disabled: "$HELP_DIR/quorvel"
+    ) >"$E2E_SHOTS/$E2E_TEST-help-$shape.log" 2>&1 &
+    APP_PID=$!
+    MAIN_WID=$(e2e_window Quorvel 20) || e2e_fail "no main window under a 200 MB limit ($shape lines)"
+    xdotool windowactivate --sync "$MAIN_WID"
+    e2e_key F1
+    e2e_window "Большая справка" 10 >/dev/null ||
+        e2e_fail "F1 opened no viewer of $shape lines under a 200 MB limit: $(cat "$E2E_SHOTS/$E2E_TEST-help-$shape.log")"
+    e2e_alive || e2e_fail "the program ended with the help of $shape lines open"
+    e2e_expect_eq "$(cat "$E2E_SHOTS/$E2E_TEST-help-$shape.log")" "" "output with the help of $shape lines"
+    kill "$APP_PID"
+    wait "$APP_PID" 2>/dev/null
+    APP_PID=""
 done
 echo "[$E2E_TEST] ok"

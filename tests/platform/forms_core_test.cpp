@@ -156,6 +156,7 @@ TEST_F(FormsTest, AnExceptionInAHandlerEndsItKeepsWhatItChangedAndShowsTheErrorB
     EXPECT_EQ(answer.box().icon, "stop");
 }
 
+#if GTEST_HAS_DEATH_TEST  // not on the page, which cannot fork
 // Where memory runs out the program says so in one line and fails, whether `new` found none or
 // a container threw for it inside a handler; no error box, which would need memory too.
 TEST_F(FormsTest, RunningOutOfMemoryEndsTheProgramWithOneLine) {
@@ -173,6 +174,7 @@ TEST_F(FormsTest, RunningOutOfMemoryEndsTheProgramWithOneLine) {
         testing::ExitedWithCode(1), line);
     EXPECT_EXIT(InHandler([] { throw std::bad_alloc(); }), testing::ExitedWithCode(1), line);
 }
+#endif
 
 // The window system is asked for what the layout gives: the window at the form's place, the host
 // at the design client and its border, the client laid out whole with no scroll bars.

@@ -197,7 +197,8 @@ void GiveLargeBlocksBack() {
 // limit, 8 MB each as a rule, of which they use a few kilobytes: under an address-space limit that
 // is memory the windows need.
 void SmallThreadStacks() {
-#if defined(__GLIBC__)
+    // The sanitizer's instrumented frames are larger, and no limit runs with it anyway.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0)
         return;

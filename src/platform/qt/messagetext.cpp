@@ -348,6 +348,8 @@ class MessageTextAccessible : public WholeTextAccessible {
 MessageLines CutMessageLines(const QString& text, const QFont& font, int width) {
     const Advances advances(MessageTextFont(font));
     MessageLines out;
+    // A line a paragraph at least: no regrowing through a text of many short lines.
+    out.lines.reserve(std::size_t(text.count(u'\n')) + 1);
     const qsizetype size = text.size();
     qsizetype pos = 0;
     while (true) {
