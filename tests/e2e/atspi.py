@@ -25,7 +25,8 @@ Commands:
                        --times presses; exit 1 if it never is
   listen               print "ready", then for --timeout seconds the events of the types in
                        NAME (comma-separated, e.g. "object:text-changed,object:property-change")
-                       from the program, one "TYPE|ROLE|NAME|DETAIL" a line
+                       from the program, one "TYPE|ROLE|NAME|DETAIL" a line; with --until,
+                       only until each of those lines has been heard
   press                perform the first match's first action (a button's press)
   client               print "x y w h" of the client area of --window (screen coordinates)
   controls             print every control of --window, one a line (format below)
@@ -56,6 +57,8 @@ Options:
   --not-state WORD     only accessibles not in this state; repeatable
   --timeout SECONDS    for wait and gone, and for the first match of every other command
   --times N            for tab-to: the most Tab presses (20)
+  --until LINE         for listen: an event line that ends the listening once every --until
+                       line has been heard; repeatable
 """
 
 import argparse
@@ -149,9 +152,12 @@ def relation_lines(acc):
     return lines
 
 
-def listen(types, seconds):
-    """Events of the program's accessibles, as they arrive, until `seconds` have passed."""
+def listen(types, seconds, until):
+    """Events of the program's accessibles, as they arrive, until `seconds` have passed or every
+    line of `until` has been heard."""
     from gi.repository import GLib
+
+    waiting = set(until)
 
     def heard(event):
         try:
@@ -159,8 +165,11 @@ def listen(types, seconds):
             if src is None or src.getApplication().name != APP:
                 return
             detail = event.any_data if isinstance(event.any_data, str) else ""
-            print(f"{event.type}|{src.getRoleName()}|{escape(src.name or '')}|{escape(detail)}",
-                  flush=True)
+            line = f"{event.type}|{src.getRoleName()}|{escape(src.name or '')}|{escape(detail)}"
+            print(line, flush=True)
+            waiting.discard(line)
+            if until and not waiting:
+                pyatspi.Registry.stop()
         except Exception:
             pass
 
@@ -483,6 +492,7 @@ def main():
     ap.add_argument("--contains", type=lambda v: tuple(int(n) for n in v.split(",")))
     ap.add_argument("--timeout", type=float, default=5.0)
     ap.add_argument("--times", type=int, default=20)
+    ap.add_argument("--until", action="append", default=[])
     ap.add_argument("command")
     ap.add_argument("name", nargs="?")
     args = ap.parse_intermixed_args()
@@ -502,7 +512,7 @@ def main():
     if args.command == "tab-to":
         return tab_to(args)
     if args.command == "listen":
-        listen(args.name.split(","), args.timeout)
+        listen(args.name.split(","), args.timeout, args.until)
         return 0
 
     deadline = time.monotonic() + args.timeout
