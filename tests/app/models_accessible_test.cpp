@@ -26,6 +26,12 @@ class ModelsAccessible : public ::testing::Test {
         Application->ProcessMessages();
     }
     void TearDown() override { Application->DestroyForms(); }
+    // The demand lesson up to its line: the calculators are usable.
+    static void DemandLineDrawn() {
+        Form2->I1->Click();
+        Form2->Button11->Click();
+        Form2->Button4->Click();
+    }
     static QAccessibleInterface* Of(TControl* c) {
         return QAccessible::queryAccessibleInterface(qtbackend::WidgetOf(*c));
     }
@@ -45,9 +51,7 @@ TEST_F(ModelsAccessible, TheChartIsOneGraphicWhoseDescriptionFollowsTheLesson) {
     EXPECT_FALSE(chart->state().focusable);
     EXPECT_EQ(chart->rect().size(), qtbackend::WindowOf(*Form2).client->size());
 
-    Form2->I1->Click();
-    Form2->Button11->Click();
-    Form2->Button4->Click();
+    DemandLineDrawn();
     const QString drawn = chart->text(QAccessible::Description);
     EXPECT_TRUE(drawn.startsWith("Сетка: по горизонтали Спрос(Q),шт.")) << drawn.toStdString();
     EXPECT_TRUE(
@@ -61,9 +65,7 @@ TEST_F(ModelsAccessible, TheChartIsOneGraphicWhoseDescriptionFollowsTheLesson) {
 
 TEST_F(ModelsAccessible, FieldsAreNamedByTheirCaptionPanelsAndValuedByTheirText) {
     TForm2& f = *Form2;
-    f.I1->Click();
-    f.Button11->Click();
-    f.Button4->Click();
+    DemandLineDrawn();
     QAccessibleInterface* field = Of(f.Edit1);
     QAccessibleInterface* label = Of(f.Panel1);
     ASSERT_NE(field, nullptr);
@@ -91,9 +93,7 @@ TEST_F(ModelsAccessible, FieldsAreNamedByTheirCaptionPanelsAndValuedByTheirText)
 
 TEST_F(ModelsAccessible, AnAnswerReadsAsTheTextItShows) {
     TForm2& f = *Form2;
-    f.I1->Click();
-    f.Button11->Click();
-    f.Button4->Click();
+    DemandLineDrawn();
     input::TextEdited(*f.Edit1, "10");
     f.Button3->Click();
     QAccessibleInterface* answer = Of(f.Panel2);

@@ -22,9 +22,13 @@ Commands:
   description          print the first match's accessible description (LF written \n)
   relations            print the first match's label relations, one "KIND ROLE NAME" a line
                        (KIND: labelled-by or label-for)
+  tab-to               press Tab (through xdotool) until the control that has the focus in
+                       --window is named NAME (and matches --role and --contains), at most
+                       --times presses; exit 1 if it never is
   listen               print "ready", then for --timeout seconds the events of the types in
                        NAME (comma-separated, e.g. "object:text-changed,object:property-change")
-                       from the program, one "TYPE|ROLE|NAME|DETAIL" a line
+                       from the program, one "TYPE|ROLE|NAME|DETAIL" a line; with --until,
+                       only until each of those lines has been heard
   press                perform the first match's first action (a button's press)
   client               print "x y w h" of the client area of --window (screen coordinates)
   controls             print every control of --window, one a line (format below)
@@ -54,6 +58,9 @@ Options:
   --state WORD         only accessibles in this state (a word as "states" prints); repeatable
   --not-state WORD     only accessibles not in this state; repeatable
   --timeout SECONDS    for wait and gone, and for the first match of every other command
+  --times N            for tab-to: the most Tab presses (20)
+  --until LINE         for listen: an event line that ends the listening once every --until
+                       line has been heard; repeatable
 """
 
 import argparse
@@ -147,9 +154,12 @@ def relation_lines(acc):
     return lines
 
 
-def listen(types, seconds):
-    """Events of the program's accessibles, as they arrive, until `seconds` have passed."""
+def listen(types, seconds, until):
+    """Events of the program's accessibles, as they arrive, until `seconds` have passed or every
+    line of `until` has been heard."""
     from gi.repository import GLib
+
+    waiting = set(until)
 
     def heard(event):
         try:
@@ -157,8 +167,11 @@ def listen(types, seconds):
             if src is None or src.getApplication().name != APP:
                 return
             detail = event.any_data if isinstance(event.any_data, str) else ""
-            print(f"{event.type}|{src.getRoleName()}|{escape(src.name or '')}|{escape(detail)}",
-                  flush=True)
+            line = f"{event.type}|{src.getRoleName()}|{escape(src.name or '')}|{escape(detail)}"
+            print(line, flush=True)
+            waiting.discard(line)
+            if until and not waiting:
+                pyatspi.Registry.stop()
         except Exception:
             pass
 
@@ -167,6 +180,76 @@ def listen(types, seconds):
     GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
     GLib.idle_add(lambda: print("ready", flush=True) and False)
     pyatspi.Registry.start()
+
+
+def focused(args):
+    """The showing accessible that has the focus in --window (hidden subtrees are skipped)."""
+
+    def search(acc):
+        for i in range(acc.childCount):
+            child = acc.getChildAtIndex(i)
+            if child is None:
+                continue
+            st = child.getState()
+            if not st.contains(pyatspi.STATE_SHOWING):
+                continue
+            if st.contains(pyatspi.STATE_FOCUSED):
+                return child
+            found = search(child)
+            if found is not None:
+                return found
+        return None
+
+    for win in top_windows(args):
+        try:
+            found = search(win)
+        except Exception:
+            found = None
+        if found is not None:
+            return found
+    return None
+
+
+def tab_to(args):
+    import subprocess
+
+    def key(acc):
+        try:
+            return None if acc is None else (acc.name, acc.getRoleName(), extents(acc))
+        except Exception:
+            return None
+
+    def wanted(acc):
+        k = key(acc)
+        if k is None or (k[0] or "") != args.name:
+            return False
+        if args.role is not None and k[1] != args.role:
+            return False
+        if args.contains is not None:
+            x, y, w, h = k[2]
+            px, py = args.contains
+            return x <= px < x + w and y <= py < y + h
+        return True
+
+    at = focused(args)
+    for _ in range(args.times):
+        if wanted(at):
+            return 0
+        before = key(at)
+        subprocess.run(["xdotool", "key", "Tab"], check=True)
+        # Until the focus has moved (a lone focusable control keeps it).
+        deadline = time.monotonic() + 1.0
+        while True:
+            at = focused(args)
+            if key(at) != before or time.monotonic() > deadline:
+                break
+            time.sleep(0.02)
+    if wanted(at):
+        return 0
+    where = f"{at.getRoleName()} {at.name!r}" if at is not None else "nothing"
+    print(f"atspi: Tab does not reach {args.name!r} in window {args.window!r}; the focus is on "
+          f"{where}", file=sys.stderr)
+    return 1
 
 
 def extents(acc):
@@ -410,6 +493,8 @@ def main():
     ap.add_argument("--not-state", action="append", default=[], choices=STATE_WORDS.values())
     ap.add_argument("--contains", type=lambda v: tuple(int(n) for n in v.split(",")))
     ap.add_argument("--timeout", type=float, default=5.0)
+    ap.add_argument("--times", type=int, default=20)
+    ap.add_argument("--until", action="append", default=[])
     ap.add_argument("command")
     ap.add_argument("name", nargs="?")
     args = ap.parse_intermixed_args()
@@ -426,8 +511,10 @@ def main():
         return 0
     if args.command == "expect":
         return expect_controls(args)
+    if args.command == "tab-to":
+        return tab_to(args)
     if args.command == "listen":
-        listen(args.name.split(","), args.timeout)
+        listen(args.name.split(","), args.timeout, args.until)
         return 0
 
     deadline = time.monotonic() + args.timeout

@@ -36,7 +36,8 @@ e2e_begin() {
         XDG_RUNTIME_DIR=$(mktemp -d /tmp/quorvel-e2e.XXXXXX) || exit 1
         export XDG_RUNTIME_DIR
         local rc=0
-        timeout -k 5 110 dbus-run-session -- bash "$0" "$@" || rc=$?
+        # A bound for a hang, not a measure: the longest walks take some 95 s on two cores.
+        timeout -k 5 170 dbus-run-session -- bash "$0" "$@" || rc=$?
         rm -rf "$XDG_RUNTIME_DIR"
         ((rc != 124)) || echo "[$E2E_TEST] FAIL: timed out" >&2
         exit "$rc"

@@ -137,16 +137,18 @@ menu_keys() {
 # The chart's description in window $W, LF written \n.
 chart_description() { e2e_atspi --window "$W" --role image description "График"; }
 
-# Runs the command $3... while listening for the program's events of the types $1 (atspi.py
-# listen) for $2 seconds; prints what was heard.
+# Runs the command $2... while listening for the program's events of the types $1 (atspi.py
+# listen) until the events in HEARD (an array of lines) have come, for 3 seconds at most; prints
+# what was heard.
 heard_during() {
-    local types=$1 secs=$2 log pid
-    shift 2
+    local types=$1 log pid line until=()
+    shift
+    for line in "${HEARD[@]}"; do until+=(--until "$line"); done
     log=$(mktemp)
-    e2e_atspi --timeout "$secs" listen "$types" >"$log" 2>&1 &
+    e2e_atspi --timeout 3 "${until[@]}" listen "$types" >"$log" 2>&1 &
     pid=$!
     for _ in $(seq 50); do grep -q '^ready' "$log" && break; sleep 0.1; done
-    sleep 1 # the program hears of the new listener
+    sleep 0.5 # the program hears of the new listener
     "$@"
     wait "$pid"
     cat "$log"
@@ -308,9 +310,10 @@ xdotool type --delay 50 30
 e2e_key shift+Tab shift+Tab
 expect_focus $M "$W" Button3 "before the quantity calculator"
 # The answer is told aloud: its text changes in place and its name with it.
-heard=$(heard_during "object:text-changed,object:property-change:accessible-name" 2 e2e_key space)
-expect_heard "$heard" "object:text-changed:insert|label|50|50" "the quantity calculator's answer"
-expect_heard "$heard" "object:property-change:accessible-name|label|50|" "the answer's name"
+HEARD=("object:text-changed:insert|label|50|50" "object:property-change:accessible-name|label|50|")
+heard=$(heard_during "object:text-changed,object:property-change:accessible-name" e2e_key space)
+expect_heard "$heard" "${HEARD[0]}" "the quantity calculator's answer"
+expect_heard "$heard" "${HEARD[1]}" "the answer's name"
 for _ in 1 2 3 4 5 6 7 8; do e2e_key Tab; done
 expect_focus $M "$W" Edit2 "before typing the quantity"
 xdotool type --delay 50 20
@@ -394,8 +397,9 @@ expect_tab_cycle $M "$W" "in the equilibrium market" Button1 Button2 Button7 But
 # from its place, to "Спрос понизился".
 tab_to $M "$W" Button7 9
 before=$(chart_description)
-heard=$(heard_during "object:property-change:accessible-description" 2 e2e_key space)
-expect_heard "$heard" "object:property-change:accessible-description|image|График|" "the chart after a shift"
+HEARD=("object:property-change:accessible-description|image|График|")
+heard=$(heard_during "object:property-change:accessible-description" e2e_key space)
+expect_heard "$heard" "${HEARD[0]}" "the chart after a shift"
 desc=$(chart_description)
 [[ $before != *"Спрос вырос"* && $desc == "$before\nСпрос вырос, сдвинутый спрос: красная пунктирная линия от 50 руб. и 28"[.,]"75 шт. до 7"[.,]"5 руб. и 114"[.,]"25 шт." ]] ||
     e2e_fail "the chart after \"Спрос вырос\" reads '$desc' (before: '$before')"
