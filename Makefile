@@ -72,8 +72,8 @@ windows: windows-build
 windows-installer: windows
 	packaging/windows/build-installer build/windows
 
-# The Windows programs' sizes and imports.
-windows-bench: windows
+# The Windows programs' sizes and imports, beside the plainest Win32 program built the same way.
+windows-bench: windows-build
 	cmake --build --preset windows --target windows_sizes
 	cmake --build --preset windows-x86 --target windows_sizes
 
