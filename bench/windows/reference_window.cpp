@@ -1,8 +1,9 @@
 // The plainest Windows program of the same kind: one window with a label and a button on the
 // Win32 API alone, built with the program's flags and resources. What Quorvel.exe weighs and
 // takes to start beyond this is what the core, the units and the backend cost.
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 namespace {
 
