@@ -10,9 +10,9 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev li
 WEB_PACKAGES := emscripten nodejs googletest python3 chromium fonttools woff2 $(if $(shell command -v npm),,npm)
 # The Windows build: Debian's mingw-w64 with the win32 thread model (its runtime imports nothing
 # newer than Windows XP), GoogleTest's sources for the tests, Wine to run them, NSIS for the
-# installer.
+# installer, ImageMagick for the icon's sizes.
 WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 googletest \
-                    wine wine64 nsis
+                    imagemagick wine wine64 nsis
 JOBS ?= $(shell nproc)
 BUILD := build/default
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -22,7 +22,8 @@ WARNINGS_AS_ERRORS ?= OFF
 CONFIGURE := -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WARNINGS_AS_ERRORS)
 
 .PHONY: run test deps web-deps build sanitize fuzz bench format format-check clean core-test web \
-        web-run web-test web-browser-test windows-deps windows-core-test windows-test
+        web-run web-test web-browser-test windows-deps windows-build windows windows-core-test \
+        windows-test windows-installer windows-bench
 
 # Installs the Debian packages among $(1) that are missing.
 define install-missing
@@ -48,6 +49,33 @@ web-deps:
 
 windows-deps:
 	$(call install-missing,$(WINDOWS_PACKAGES))
+
+# Both Windows builds, 64-bit in build/windows and 32-bit in build/windows-x86; the programs both
+# land in build/windows.
+windows-build: windows-deps
+	cmake --preset windows $(CONFIGURE) >/dev/null
+	cmake --build --preset windows -j $(JOBS)
+	cmake --preset windows-x86 $(CONFIGURE) >/dev/null
+	cmake --build --preset windows-x86 -j $(JOBS)
+
+# build/windows/Quorvel.exe and Quorvel-x86.exe: each one file, nothing to install beside it.
+windows: windows-build
+	@for exe in Quorvel.exe Quorvel-x86.exe; do \
+	  [ -f build/windows/$$exe ] || { echo "make windows: build/windows/$$exe was not built:" \
+	    "the program needs the Win32 backend, src/platform/win32, which this tree lacks." >&2; exit 1; }; \
+	done
+	@ls -l build/windows/Quorvel.exe build/windows/Quorvel-x86.exe
+
+# A Russian installer for labs that prefer one: build/windows/Quorvel-<version>-setup.exe puts the
+# program for the machine's Windows (64- or 32-bit) into Program Files, with a Start-menu entry
+# and an uninstaller.
+windows-installer: windows
+	packaging/windows/build-installer build/windows
+
+# The Windows programs' sizes and imports, beside the plainest Win32 program built the same way.
+windows-bench: windows-build
+	cmake --build --preset windows --target windows_sizes
+	cmake --build --preset windows-x86 --target windows_sizes
 
 build: deps
 	cmake --preset default $(CONFIGURE) >/dev/null
@@ -79,7 +107,10 @@ windows-core-test: windows-deps
 	cmake --build --preset windows -j $(JOBS)
 	ctest --preset windows -j $(JOBS)
 
-windows-test: windows-core-test
+# Those, and the checks of both builds' programs: their imports, resources and no DLL beside them.
+windows-test: windows-build
+	ctest --preset windows -j $(JOBS)
+	ctest --preset windows-x86 -j $(JOBS)
 
 # The program as a page: build/web/page holds everything a static server needs.
 web: web-deps
