@@ -8,6 +8,7 @@
 set -euo pipefail
 [[ $# -eq 3 ]] || { echo "usage: walk.sh QUORVEL_EXE WALK_EXE DUMP_SURFACES" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
+[[ -x $3 ]] || { echo "walk: the desktop build's $3 is missing (make build makes it)" >&2; exit 1; }
 program=$(realpath "$1") walker=$(realpath "$2") dump=$(realpath "$3")
 command -v convert >/dev/null || { echo "walk: convert (ImageMagick) is missing" >&2; exit 1; }
 
