@@ -148,11 +148,14 @@ HWND Client(HWND form) {
     throw Failure{"a form window without its client"};
 }
 
-// Waits until the program's thread has handled what was sent before, boxes included.
+// Waits until the program's thread reads its messages again: what was sent before is handled, or
+// a handler waits in a box's loop. A program that does not within 20 seconds fails the step.
 void Settle() {
     for (HWND w : TopWindows(L"QuorvelForm")) {
         DWORD_PTR r = 0;
-        SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &r);
+        if (!SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &r) &&
+            GetLastError() == ERROR_TIMEOUT)
+            throw Failure{"the program did not answer"};
     }
 }
 
@@ -352,25 +355,23 @@ class Walker {
 };
 
 void Walker::Act(HWND to, UINT msg, WPARAM wp, LPARAM lp) {
-    // Handled at once, or a box (a handler's own modal loop) holds it.
+    // Handled at once, or still running: then it ends, or waits in a box's own loop.
     DWORD_PTR result = 0;
     bool handled = SendMessageTimeoutW(to, msg, wp, lp, SMTO_NORMAL, 300, &result) != 0;
     std::vector<Box> boxes;
     for (;;) {
-        const std::optional<HWND> box = WaitForWindow(L"QuorvelBox", handled ? 0 : 5000);
-        if (!box) {
-            if (!handled)
-                throw Failure{"the program did not answer"};
+        if (!handled)
+            Settle();
+        const std::optional<HWND> box = WaitForWindow(L"QuorvelBox", 0);
+        if (!box)
             break;
-        }
         if (!answer_ && !box_) {
             const Box seen = AnswerBox(*box, "OK");
             throw Failure{"a box nobody expected: " + seen.caption + "|" + seen.text};
         }
         boxes.push_back(AnswerBox(*box, answer_.value_or("OK")));
-        // Back in a loop: the handler has ended, or it waits in another box.
-        Settle();
-        handled = true;
+        // The handler goes on: it ends, or opens another box.
+        handled = false;
     }
     if ((answer_ || box_) && boxes.empty())
         throw Failure{"no box to answer"};
