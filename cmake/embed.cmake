@@ -20,6 +20,15 @@ foreach(file IN LISTS FILES)
   string(APPEND entries "    {\":/${file}\", kData${index}, ${size}},\n")
   math(EXPR index "${index} + 1")
 endforeach()
+if(NOT FILES)
+  # Nothing to carry in this build: every name is absent.
+  file(WRITE "${OUTPUT}.tmp" "// Generated at build time: this build carries none of these files.\n"
+    "#include \"${HEADER}\"\n\n#include <string_view>\n\n"
+    "std::span<const unsigned char> ${FUNCTION}(std::string_view) {\n    return {};\n}\n")
+  file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${OUTPUT}.tmp")
+  return()
+endif()
 file(WRITE "${OUTPUT}.tmp" "// Generated from the files in resources/ at build time.\n"
   "#include \"${HEADER}\"\n\n#include <cstddef>\n#include <string_view>\n\n"
   "namespace {\n${arrays}\nstruct Entry {\n    std::string_view name;\n"

@@ -80,7 +80,8 @@ function(quorvel_windows_program target name)
   set(QUORVEL_ICON_FILE ${QUORVEL_WINDOWS_ICON})
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/quorvel.rc.in ${rc} @ONLY)
-  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${QUORVEL_WINDOWS_ICON};${QUORVEL_MANIFEST_FILE}")
+  set_source_files_properties(${rc} TARGET_DIRECTORY ${target} PROPERTIES
+                              OBJECT_DEPENDS "${QUORVEL_WINDOWS_ICON};${QUORVEL_MANIFEST_FILE}")
   target_sources(${target} PRIVATE ${rc})
   add_dependencies(${target} quorvel_windows_icon)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON OUTPUT_NAME ${name}${QUORVEL_WINDOWS_SUFFIX}

@@ -247,8 +247,13 @@ void HelpCall(TForm* owner, const String& file, unsigned command, unsigned long 
     }
     const String path = LocateHelpFile(file);
     String contents;
-    const HelpRead read = path.empty() ? HelpRead::Unreadable : ReadHelpFile(path, contents);
-    if (path.empty()) {
+    HelpRead read = HelpRead::Ok;
+    if (!path.empty()) {
+        read = ReadHelpFile(path, contents);
+    } else if (const std::span<const unsigned char> embedded = EmbeddedHelp(":/" + file);
+               !embedded.empty()) {
+        contents.assign(embedded.begin(), embedded.end());
+    } else {
         Report("Не найден файл справки " + file + ".");
         return;
     }

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "graphics.h"
@@ -14,13 +16,18 @@ constexpr unsigned HELP_CONTEXT = 1;
 inline constexpr char kHelpCaption[] = "Справка";
 
 // Asks the help viewer to show `file`'s topic `context`, owned by `owner`. The file is looked
-// for next to the executable, then in ../share/quorvel beside the executable's folder (never in
-// the current folder). A missing, unreadable (a directory, a FIFO, a device, a broken link) or
+// for next to the executable, then (not on Windows) in ../share/quorvel beside the executable's
+// folder, never in the current folder; where none holds it, the copy compiled into the program is
+// read, if it has one. A missing, unreadable (a directory, a FIFO, a device, a broken link) or
 // oversized file and a missing topic are each reported in a box of the viewer's own.
 void HelpCall(TForm* owner, const String& file, unsigned command, unsigned long context);
 
-// The directories searched for a help file, in order: the executable's, then the data
-// directory of the tree it is installed in.
+// The help file of that name compiled into the program, found by ":/" and the name (the Windows
+// program carries Quorvel.hlp); empty where the program has none of that name.
+std::span<const unsigned char> EmbeddedHelp(std::string_view name);
+
+// The directories searched for a help file, in order: the executable's, then (not on Windows,
+// where nothing is installed around the program) the data directory of the tree it is in.
 std::vector<String> HelpSearchDirs();
 // The largest help file read; anything larger is refused unread.
 constexpr std::size_t kMaxHelpFileSize = 4 * 1024 * 1024;

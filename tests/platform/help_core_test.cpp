@@ -21,6 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The core's paths are UTF-8 on every system; a narrow path on Windows is the ANSI code page.
+fs::path Utf8Path(const String& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+String Utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return String(text.begin(), text.end());
+}
+
 void WriteFile(const fs::path& path, const std::string& contents) {
     std::ofstream out(path, std::ios::binary);
     out << contents;
@@ -40,8 +50,8 @@ class HelpFileBesideExecutable : public testing::Test {
         name_ = "help_core_test_" + std::to_string(::getpid()) + ".hlp";
         const std::vector<String> dirs = HelpSearchDirs();
         ASSERT_FALSE(dirs.empty());
-        fs::create_directories(dirs[0]);
-        path_ = fs::path(dirs[0]) / name_;
+        fs::create_directories(Utf8Path(dirs[0]));
+        path_ = Utf8Path(dirs[0]) / name_;
         WriteFile(path_,
                   "@topic 0 Содержание\nОглавление.\n@topic 3 Третий раздел\nТекст третьего "
                   "раздела.\n\nВторой абзац.\n@topic 4\nЧетвёртый без заголовка.\n");
@@ -49,7 +59,7 @@ class HelpFileBesideExecutable : public testing::Test {
     }
     void TearDown() override { fs::remove(path_); }
     const String& name() const { return name_; }
-    String path() const { return path_.string(); }
+    String path() const { return Utf8(path_); }
     // Topics shown since the test began.
     int Shown() const { return ViewerShowings() - shownBefore_; }
 
@@ -141,12 +151,16 @@ TEST(HelpTopics, LargeFilesOfEveryShapeGiveTheirTopic) {
     }
 }
 
-// The shipped file, where the program finds it: beside the test program, or in the page's files.
+// The shipped file, where the program finds it: beside the test program, in the page's files, or
+// compiled into the Windows program.
 TEST(HelpTopics, ShippedFileHasContentsAndMainWindowTopics) {
     const String path = LocateHelpFile("Quorvel.hlp");
-    ASSERT_FALSE(path.empty());
-    String contents;
-    ASSERT_EQ(ReadHelpFile(path, contents), HelpRead::Ok) << path;
+    const std::span<const unsigned char> embedded = EmbeddedHelp(":/Quorvel.hlp");
+    ASSERT_TRUE(!path.empty() || !embedded.empty());
+    String contents(embedded.begin(), embedded.end());
+    if (!path.empty()) {
+        ASSERT_EQ(ReadHelpFile(path, contents), HelpRead::Ok) << path;
+    }
     const std::optional<HelpTopic> contentsTopic = FindHelpTopic(contents, 0);
     ASSERT_TRUE(contentsTopic);
     EXPECT_EQ(contentsTopic->title, "Содержание");
@@ -292,6 +306,15 @@ TEST_F(HelpFileBesideExecutable, F1AsksForTheWindowsContextAndFromTheMenuForTheC
     EXPECT_EQ(answer.count(), 0);
 }
 
+// Read as it lies on disk: no C library turns CR LF into LF or stops at a ^Z byte.
+TEST_F(HelpFileBesideExecutable, IsReadByteForByte) {
+    const std::string bytes = "@topic 1 A\r\nline\r\n\x1A after\r\n\r";
+    WriteFile(Utf8Path(path()), bytes);
+    String contents;
+    ASSERT_EQ(ReadHelpFile(path(), contents), HelpRead::Ok);
+    EXPECT_EQ(contents, bytes);
+}
+
 TEST_F(HelpFileBesideExecutable, MissingTopicIsReportedByTheViewer) {
     BoxAnswerer answer;
     HelpCall(nullptr, name(), HELP_CONTEXT, 5);
@@ -310,6 +333,46 @@ TEST_F(HelpFileBesideExecutable, OnlyTheContextCommandDoesAnything) {
     }
     EXPECT_EQ(answer.count(), 0);
     EXPECT_EQ(Shown(), 0);
+}
+
+// The program that carries its help (the Windows one) reads it when nothing lies beside it, and
+// a teacher's Quorvel.hlp put there instead, whole: a topic missing from it is missing.
+TEST(EmbeddedHelpFile, IsReadUnlessATeachersFileLiesBesideTheProgram) {
+    if (EmbeddedHelp(":/Quorvel.hlp").empty())
+        GTEST_SKIP() << "this build reads its help file from beside the program only";
+    EXPECT_TRUE(EmbeddedHelp(":/photo.bmp").empty());
+    ASSERT_EQ(LocateHelpFile("Quorvel.hlp"), "") << "the build put a help file beside the test";
+    const std::optional<recording::HelpRecord>& help = recording::Current().Help();
+    {
+        BoxAnswerer answer;
+        HelpCall(nullptr, "Quorvel.hlp", HELP_CONTEXT, 1);
+        EXPECT_EQ(answer.count(), 0);
+        ASSERT_TRUE(help);
+        EXPECT_EQ(help->topic.title, "Главное окно");
+    }
+
+    const fs::path teachers = Utf8Path(HelpSearchDirs().at(0)) / "Quorvel.hlp";
+    struct Removed {
+        fs::path path;
+        ~Removed() {
+            std::error_code error;
+            fs::remove(path, error);
+        }
+    } removed{teachers};
+    WriteFile(teachers, "@topic 1 Для нашего класса\r\nСвой текст учителя.\r\n");
+    {
+        BoxAnswerer answer;
+        HelpCall(nullptr, "Quorvel.hlp", HELP_CONTEXT, 1);
+        EXPECT_EQ(answer.count(), 0);
+        EXPECT_EQ(help->topic.title, "Для нашего класса");
+        EXPECT_EQ(help->topic.text, "Свой текст учителя.");
+        HelpCall(nullptr, "Quorvel.hlp", HELP_CONTEXT, 0);
+        ASSERT_EQ(answer.count(), 1);
+        EXPECT_EQ(answer.box().text, "В файле справки Quorvel.hlp нет раздела 0.");
+    }
+    fs::remove(teachers);
+    HelpCall(nullptr, "Quorvel.hlp", HELP_CONTEXT, 0);
+    EXPECT_EQ(help->topic.title, "Содержание");
 }
 
 }  // namespace
