@@ -27,8 +27,8 @@ wine reg add 'HKCU\Control Panel\International' /v sDecimal /d , /f >/dev/null 2
 wineserver -w
 wait "$dumping" || { cat "$work/dump.log" >&2; exit 1; }
 
-# The program alone in its folder, with the help file beside it.
-cp "$program" "$here/../../resources/Quorvel.hlp" "$work/program/"
+# The program alone in its folder: the help it shows is the one it carries.
+cp "$program" "$work/program/"
 cp "$here/../web/steps.txt" "$here/walk.txt" "$here/walk-scaled.txt" "$work/"
 # Wine's drive Z: is the root folder (winepath would be one more Wine program to start).
 win() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
