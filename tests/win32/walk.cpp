@@ -19,6 +19,7 @@
 //   hidden FORM                 the form's window is hidden
 //   box CAPTION|TEXT|BUTTONS    the next step's box, the buttons as "Yes,No" (the default
 //                               first marked by a *); answered with `answer`, or OK
+//   answer key:KEY              the next box answered from the keyboard: escape, enter, a letter
 //   key FORM CONTROL KEY        the key (tab, shift-tab, f1, escape, enter, space, alt) pressed
 //   with
 //                               the focus on the control ("-": on the window)
@@ -148,11 +149,14 @@ HWND Client(HWND form) {
     throw Failure{"a form window without its client"};
 }
 
-// Waits until the program's thread has handled what was sent before, boxes included.
+// Waits until the program's thread reads its messages again: what was sent before is handled, or
+// a handler waits in a box's loop. A program that does not within 20 seconds fails the step.
 void Settle() {
     for (HWND w : TopWindows(L"QuorvelForm")) {
         DWORD_PTR r = 0;
-        SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &r);
+        if (!SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &r) &&
+            GetLastError() == ERROR_TIMEOUT)
+            throw Failure{"the program did not answer"};
     }
 }
 
@@ -169,6 +173,32 @@ std::optional<HWND> WaitForWindow(const wchar_t* cls, int ms) {
 struct Box {
     std::string caption, text, buttons;
 };
+
+// A key as the keyboard delivers it, into the program's queue, with the focus on `to` in the
+// foreground window `top`.
+void PressKey(HWND top, HWND to, WORD vk, bool shift) {
+    const DWORD thread = GetWindowThreadProcessId(top, nullptr);
+    AttachThreadInput(GetCurrentThreadId(), thread, TRUE);
+    SetForegroundWindow(top);
+    if (to)
+        SetFocus(to);
+    INPUT in[4] = {};
+    int n = 0;
+    auto press = [&](WORD k, bool up) {
+        in[n].type = INPUT_KEYBOARD;
+        in[n].ki.wVk = k;
+        in[n].ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        ++n;
+    };
+    if (shift)
+        press(VK_SHIFT, false);
+    press(vk, false);
+    press(vk, true);
+    if (shift)
+        press(VK_SHIFT, true);
+    SendInput(UINT(n), in, sizeof(INPUT));
+    AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+}
 
 // Reads the box open now and presses `answer` (its caption without the access mark).
 Box AnswerBox(HWND box, const std::string& answer) {
@@ -193,9 +223,21 @@ Box AnswerBox(HWND box, const std::string& answer) {
                 press = w;
         }
     }
-    if (!press)
+    // "key:escape", "key:enter" or "key:" and a letter: the box answered from the keyboard.
+    if (answer.rfind("key:", 0) == 0) {
+        const std::string key = answer.substr(4);
+        const WORD vk = key == "escape"   ? VK_ESCAPE
+                        : key == "enter"  ? VK_RETURN
+                        : key.size() == 1 ? WORD(LOBYTE(VkKeyScanW(wchar_t(key[0]))))
+                                          : 0;
+        if (!vk)
+            throw Failure{"unknown key " + key};
+        PressKey(box, nullptr, vk, false);
+    } else if (!press) {
         throw Failure{"the box \"" + seen.text + "\" has no button " + answer};
-    PostMessageW(press, BM_CLICK, 0, 0);
+    } else {
+        PostMessageW(press, BM_CLICK, 0, 0);
+    }
     for (int waited = 0; IsWindow(box) && IsWindowVisible(box); waited += 20) {
         if (waited > 10000)
             throw Failure{"the box did not close on " + answer};
@@ -352,25 +394,23 @@ class Walker {
 };
 
 void Walker::Act(HWND to, UINT msg, WPARAM wp, LPARAM lp) {
-    // Handled at once, or a box (a handler's own modal loop) holds it.
+    // Handled at once, or still running: then it ends, or waits in a box's own loop.
     DWORD_PTR result = 0;
     bool handled = SendMessageTimeoutW(to, msg, wp, lp, SMTO_NORMAL, 300, &result) != 0;
     std::vector<Box> boxes;
     for (;;) {
-        const std::optional<HWND> box = WaitForWindow(L"QuorvelBox", handled ? 0 : 5000);
-        if (!box) {
-            if (!handled)
-                throw Failure{"the program did not answer"};
+        if (!handled)
+            Settle();
+        const std::optional<HWND> box = WaitForWindow(L"QuorvelBox", 0);
+        if (!box)
             break;
-        }
         if (!answer_ && !box_) {
             const Box seen = AnswerBox(*box, "OK");
             throw Failure{"a box nobody expected: " + seen.caption + "|" + seen.text};
         }
         boxes.push_back(AnswerBox(*box, answer_.value_or("OK")));
-        // Back in a loop: the handler has ended, or it waits in another box.
-        Settle();
-        handled = true;
+        // The handler goes on: it ends, or opens another box.
+        handled = false;
     }
     if ((answer_ || box_) && boxes.empty())
         throw Failure{"no box to answer"};
@@ -391,8 +431,8 @@ void Walker::Dump(const std::string& name, HWND form) {
     const Image surface = ReadPpm(surfaces_ + "/" + name + ".ppm");
     std::optional<std::string> difference;
     Image screen;
-    // The window system shows the painting a moment after it is done.
-    for (int tries = 0; tries < 40; ++tries) {
+    // The window system shows the painting a moment after it is done (longer on a loaded machine).
+    for (int tries = 0; tries < 100; ++tries) {
         Settle();
         Sleep(tries == 0 ? 30 : 50);
         screen = Capture(client);
@@ -507,26 +547,7 @@ void Walker::Step(const std::string& line) {
                                                 : 0;
         if (!vk)
             throw Failure{"unknown key " + key};
-        // The key as the keyboard delivers it, into the program's queue.
-        AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(form, nullptr), TRUE);
-        SetForegroundWindow(form);
-        SetFocus(to);
-        INPUT in[4] = {};
-        int n = 0;
-        auto press = [&](WORD k, bool up) {
-            in[n].type = INPUT_KEYBOARD;
-            in[n].ki.wVk = k;
-            in[n].ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            ++n;
-        };
-        if (shift)
-            press(VK_SHIFT, false);
-        press(vk, false);
-        press(vk, true);
-        if (shift)
-            press(VK_SHIFT, true);
-        SendInput(UINT(n), in, sizeof(INPUT));
-        AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(form, nullptr), FALSE);
+        PressKey(form, to, vk, shift);
         Sleep(100);
         Act(form, WM_NULL, 0, 0);
     } else if (verb == "focus") {

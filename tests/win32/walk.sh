@@ -8,6 +8,7 @@
 set -euo pipefail
 [[ $# -eq 3 ]] || { echo "usage: walk.sh QUORVEL_EXE WALK_EXE DUMP_SURFACES" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
+[[ -x $3 ]] || { echo "walk: the desktop build's $3 is missing (make build makes it)" >&2; exit 1; }
 program=$(realpath "$1") walker=$(realpath "$2") dump=$(realpath "$3")
 command -v convert >/dev/null || { echo "walk: convert (ImageMagick) is missing" >&2; exit 1; }
 
@@ -26,9 +27,8 @@ wine reg add 'HKCU\Control Panel\International' /v sDecimal /d , /f >/dev/null 2
 wineserver -w
 wait "$dumping" || { cat "$work/dump.log" >&2; exit 1; }
 
-# The program alone in its folder, with the help file beside it if the build put one there.
+# The program alone in its folder: the help it shows is the one it carries.
 cp "$program" "$work/program/"
-[[ -f $(dirname "$program")/Quorvel.hlp ]] && cp "$(dirname "$program")/Quorvel.hlp" "$work/program/"
 cp "$here/../web/steps.txt" "$here/walk.txt" "$here/walk-scaled.txt" "$work/"
 # Wine's drive Z: is the root folder (winepath would be one more Wine program to start).
 win() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }

@@ -19,6 +19,16 @@ constexpr DWORD kFormExStyle = WS_EX_APPWINDOW;
 
 bool coreMovesFocus = false;
 
+// Focus moved by the core's word; the window system's report of it is then not passed back.
+void MoveFocus(HWND to) {
+    coreMovesFocus = true;
+    SetFocus(to);
+    coreMovesFocus = false;
+}
+
+// The form behind a window of ours, or nullptr.
+TForm* FormOf(HWND window);
+
 class Win32Window;
 Win32Window* WindowFrom(HWND hwnd) {
     return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -326,7 +336,30 @@ LRESULT CALLBACK ClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return w->ClientMessage(msg, wp, lp);
 }
 
+TForm* FormOf(HWND window) {
+    for (HWND w = window; w; w = GetParent(w)) {
+        wchar_t name[32];
+        if (GetClassNameW(w, name, 32) && lstrcmpW(name, L"QuorvelForm") == 0) {
+            Win32Window* peer = WindowFrom(w);
+            return peer ? &peer->Form() : nullptr;
+        }
+        if (!(GetWindowLongW(w, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+void SetName(HWND window, const String& name) {
+    SetPropW(window, kNameProperty,
+             reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(Wide(name).c_str()))));
+}
+
+void DropName(HWND window) {
+    if (const auto atom = ATOM(reinterpret_cast<UINT_PTR>(RemovePropW(window, kNameProperty))))
+        GlobalDeleteAtom(atom);
+}
 
 void RegisterFormClasses() {
     RegisterWindowClass(L"QuorvelForm", FormProc, IDC_ARROW, nullptr);
@@ -349,37 +382,8 @@ double FormScale(TForm& form) {
     return static_cast<Win32Window&>(FormSeam::Window(form)).Scale();
 }
 
-TForm* FormOf(HWND window) {
-    for (HWND w = window; w; w = GetParent(w)) {
-        wchar_t name[32];
-        if (GetClassNameW(w, name, 32) && lstrcmpW(name, L"QuorvelForm") == 0) {
-            Win32Window* peer = WindowFrom(w);
-            return peer ? &peer->Form() : nullptr;
-        }
-        if (!(GetWindowLongW(w, GWL_STYLE) & WS_CHILD))
-            break;
-    }
-    return nullptr;
-}
-
-void SetName(HWND window, const String& name) {
-    SetPropW(window, kNameProperty,
-             reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(Wide(name).c_str()))));
-}
-
-void DropName(HWND window) {
-    if (const auto atom = ATOM(reinterpret_cast<UINT_PTR>(RemovePropW(window, kNameProperty))))
-        GlobalDeleteAtom(atom);
-}
-
 bool CoreMovesFocus() {
     return coreMovesFocus;
-}
-
-void MoveFocus(HWND to) {
-    coreMovesFocus = true;
-    SetFocus(to);
-    coreMovesFocus = false;
 }
 
 double ScaleOf(HWND window) {

@@ -319,8 +319,4 @@ void ShowHelpViewer(TForm* owner, const HelpTopic& topic) {
     SetFocus(viewer.text);
 }
 
-bool IsHelpViewer(HWND window) {
-    return viewer.hwnd && (window == viewer.hwnd || IsChild(viewer.hwnd, window));
-}
-
 }  // namespace win32backend

@@ -53,9 +53,8 @@ HFONT FontFor(const TFont& font, double scale);
 // The font of boxes and the help viewer.
 HFONT MessageFont(double scale, bool bold = false);
 
-// A form's window, and the form behind a window of ours (nullptr for any other).
+// A form's window.
 HWND FormWindowOf(TForm& form);
-TForm* FormOf(HWND window);
 // The client window holding a form's surface and controls, and the scale it is shown at.
 HWND ClientOf(TForm& form);
 double FormScale(TForm& form);
@@ -69,7 +68,6 @@ void RescaleControls(TForm& form);
 
 // True while the core moves the focus: the backend's report of it is not passed back.
 bool CoreMovesFocus();
-void MoveFocus(HWND to);
 
 // Tools and tests find the windows, controls and menu items of ours by their names in the
 // layout tables ("Form2", "Button11", "N1"): a window's name is the global atom in its property
@@ -88,7 +86,6 @@ TMenuItem* SubmenuItemOf(HMENU menu);
 // Modal over every window of ours.
 int RunMessageBox(const backend::BoxSpec& spec);
 void ShowHelpViewer(TForm* owner, const HelpTopic& topic);
-bool IsHelpViewer(HWND window);
 
 // The user's decimal separator, now and whenever the locale changes (WM_SETTINGCHANGE).
 void ReadUserSeparator();

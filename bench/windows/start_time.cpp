@@ -1,8 +1,9 @@
 // Start to the first painted main window: starts PROGRAM, waits until a window of it shows and
-// the screen at its client's (X, Y) has the colour RRGGBB, and ends it; RUNS times. Prints the
-// fastest, the median and the slowest start in milliseconds.
+// the screen at its client's (X, Y) has the colour RRGGBB (or "btnface", the system's button
+// face), and ends it; RUNS times. Prints the fastest, the median and the slowest start in
+// milliseconds.
 //
-//   start_time PROGRAM X Y RRGGBB RUNS
+//   start_time PROGRAM X Y RRGGBB|btnface RUNS
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -44,12 +45,14 @@ HWND ShownWindow(DWORD pid) {
 
 int main(int argc, char** argv) {
     if (argc != 6) {
-        std::fputs("usage: start_time PROGRAM X Y RRGGBB RUNS\n", stderr);
+        std::fputs("usage: start_time PROGRAM X Y RRGGBB|btnface RUNS\n", stderr);
         return 2;
     }
     const int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
     const unsigned long rgb = std::strtoul(argv[4], nullptr, 16);
-    const COLORREF want = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    const COLORREF want = std::string(argv[4]) == "btnface"
+                              ? GetSysColor(COLOR_BTNFACE)
+                              : RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
     const int runs = std::max(1, std::atoi(argv[5]));
     wchar_t path[MAX_PATH];
     MultiByteToWideChar(CP_UTF8, 0, argv[1], -1, path, MAX_PATH);
