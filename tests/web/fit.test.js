@@ -21,6 +21,8 @@ const SCREENS = [
   { name: 'a tablet across, 1024 x 768', viewport: { width: 1024, height: 768 }, ratio: 2, touch: true },
   { name: 'a netbook, 800 x 600', viewport: { width: 800, height: 600 }, ratio: 1 },
   { name: 'a laptop, 1280 x 800', viewport: { width: 1280, height: 800 }, ratio: 1 },
+  // The browser's zoom at 300 %: a third of the screen's pixels, each three device pixels.
+  { name: 'a laptop at 300 % zoom', viewport: { width: 427, height: 267 }, ratio: 3 },
 ];
 
 // Whether `locator` lies wholly in the visible part of the viewport; a window also above the
