@@ -6,8 +6,8 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev li
             qt6-translations-l10n clang-format rpm rpmlint weston qt6-wayland
 # The web build: emscripten, node to run its tests, the GoogleTest sources it compiles and python3
 # to serve the page; Debian's Chromium and npm (unless node came with its own) for the browser
-# tests; fonttools and woff2 to remake the web fonts.
-WEB_PACKAGES := emscripten nodejs googletest python3 chromium fonttools woff2 $(if $(shell command -v npm),,npm)
+# tests; fonttools and woff2 to remake the web fonts; rsvg-convert to draw the icons.
+WEB_PACKAGES := emscripten nodejs googletest python3 chromium fonttools woff2 librsvg2-bin $(if $(shell command -v npm),,npm)
 JOBS ?= $(shell nproc)
 BUILD := build/default
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
