@@ -36,7 +36,7 @@ const wholyInView = (locator) => locator.evaluate((el) => {
 });
 
 describe('on every screen the windows, boxes and help fit and a lesson is done by taps',
-  { concurrency: true }, () => {
+  { concurrency: 2 }, () => {
     for (const screen of SCREENS)
       test(screen.name, { timeout: 90_000 }, async () => {
         const browser = await launchBrowser({
@@ -89,6 +89,11 @@ describe('on every screen the windows, boxes and help fit and a lesson is done b
           await press(button(main, 'Модели'), '"Модели"');
           const models = formNamed(page, 'Form2');
           await inView(models, 'the models window');
+          if (screen.touch) {
+            // As F1 there, the models window's help button opens nothing.
+            await press(models.locator('.titlebar .helpkey'), 'the models window\'s help button');
+            assert.equal(await viewer.isVisible(), false, 'no help for the models window');
+          }
           const tap = (name) => press(controlNamed(page, 'Form2', name), name);
           await tap('N1');
           await tap('I1');
