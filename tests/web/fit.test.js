@@ -116,6 +116,13 @@ describe('on every screen the windows, boxes and help fit and a lesson is done b
           await press(button(main, 'Задания'), '"Задания"');
           await inView(formNamed(page, 'Form3'), 'the tasks window');
 
+          // Every surface drawn at the screen's own pixels, whatever the fit.
+          const surfaces = await page.locator('canvas.surface').evaluateAll((all) => all
+            .filter((c) => c.offsetWidth > 0)
+            .map((c) => [c.width, c.getBoundingClientRect().width * window.devicePixelRatio]));
+          for (const [pixels, onScreen] of surfaces)
+            assert.ok(Math.abs(pixels - onScreen) < 1, `a canvas of ${pixels} pixels across ${onScreen}`);
+
           if (screen.touch && screen.viewport.width < screen.viewport.height) {
             // Turned across, the page fits again: every window shown is in view.
             await page.setViewportSize({ width: screen.viewport.height, height: screen.viewport.width });
