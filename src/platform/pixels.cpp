@@ -273,12 +273,80 @@ inline Pixel Mix(Pixel a, Pixel b, int weight) {
     return 0xFF000000u | redBlue | green;
 }
 
+// Below a scale of 1 a device pixel covers several source pixels: `count` of them from
+// `first`, each by its share in `weights` (of 256 together).
+struct Cover {
+    int first, count;
+    std::size_t weights;  // index of the first weight
+};
+
+std::vector<Cover> Covers(int from, int to, double origin, double scale, int size,
+                          std::vector<int>& weights) {
+    std::vector<Cover> covers;
+    covers.reserve(std::size_t(std::max(0, to - from)));
+    for (int d = from; d < to; ++d) {
+        const double a = std::clamp((d - origin) / scale, 0.0, double(size));
+        const double b = std::clamp((d + 1 - origin) / scale, 0.0, double(size));
+        const std::size_t at = weights.size();
+        if (b <= a) {  // past the source's edge: its nearest pixel
+            covers.push_back({std::clamp(int(a), 0, size - 1), 1, at});
+            weights.push_back(256);
+            continue;
+        }
+        const int first = std::min(int(std::floor(a)), size - 1);
+        const int last = std::max(first, int(std::ceil(b)) - 1);
+        int total = 0;
+        std::size_t largest = at;
+        for (int c = first; c <= last; ++c) {
+            const double share = (std::min(b, c + 1.0) - std::max(a, double(c))) / (b - a);
+            weights.push_back(int(std::lround(share * 256)));
+            total += weights.back();
+            if (weights.back() > weights[largest])
+                largest = weights.size() - 1;
+        }
+        weights[largest] += 256 - total;  // the rounding's rest, where it weighs least
+        covers.push_back({first, last - first + 1, at});
+    }
+    return covers;
+}
+
+void Shrink(const Pixel* source, int w, int h, std::ptrdiff_t stride, double scale, double originX,
+            double originY, int x0, int y0, int x1, int y1, Pixel* out) {
+    std::vector<int> weights;
+    const std::vector<Cover> columns = Covers(x0, x1, originX, scale, w, weights);
+    const std::vector<Cover> rows = Covers(y0, y1, originY, scale, h, weights);
+    const std::size_t width = std::size_t(x1 - x0);
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const Cover& row = rows[y];
+        for (std::size_t x = 0; x < width; ++x) {
+            const Cover& column = columns[x];
+            std::uint32_t red = 0, green = 0, blue = 0;  // at most 255 * 256 * 256
+            for (int j = 0; j < row.count; ++j) {
+                const Pixel* line = source + (row.first + j) * stride + column.first;
+                const std::uint32_t rowWeight = std::uint32_t(weights[row.weights + j]);
+                for (int i = 0; i < column.count; ++i) {
+                    const std::uint32_t k = rowWeight * std::uint32_t(weights[column.weights + i]);
+                    red += ((line[i] >> 16) & 0xFF) * k;
+                    green += ((line[i] >> 8) & 0xFF) * k;
+                    blue += (line[i] & 0xFF) * k;
+                }
+            }
+            out[y * width + x] = 0xFF000000u | ((red + 0x8000) >> 16) << 16 |
+                                 ((green + 0x8000) >> 16) << 8 | ((blue + 0x8000) >> 16);
+        }
+    }
+}
+
 }  // namespace
 
 void Resample(const Pixel* source, int w, int h, std::ptrdiff_t stride, double scale,
               double originX, double originY, int x0, int y0, int x1, int y1, Pixel* out) {
     if (!source || !out || w <= 0 || h <= 0 || !(scale > 0) || x1 <= x0 || y1 <= y0)
         return;
+    if (scale < 1) {
+        Shrink(source, w, h, stride, scale, originX, originY, x0, y0, x1, y1, out);
+        return;
+    }
     const std::vector<Span> columns = Spans(x0, x1, originX, scale, w);
     const std::vector<Span> rows = Spans(y0, y1, originY, scale, h);
     const std::size_t width = std::size_t(x1 - x0);

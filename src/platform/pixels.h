@@ -19,11 +19,12 @@ void Fill(PixelView image, int x1, int y1, int x2, int y2, Pixel color);
 // `source` (w x h) stretched over `box`, nearest pixel, drawn only inside `clip` and the image.
 void Stretch(PixelView image, const TRect& box, const TRect& clip, const Pixel* source, int w,
              int h);
-// `source` (w x h, `stride` pixels a row) shown at `scale` (1 or more) device pixels a pixel, its
+// `source` (w x h, `stride` pixels a row) shown at `scale` device pixels a pixel, its
 // pixel 0 at device position (originX, originY): device pixels [x0, x1) x [y0, y1) into `out`, x1 -
 // x0 pixels a row. Each device pixel takes the share of every source pixel it covers, so that at a
 // whole scale each pixel becomes an exact block, and at a fractional one every line keeps the
 // same weight wherever it stands (blocks would come out one pixel wide here and two there).
+// Below a scale of 1 a device pixel is the mean of the source pixels it covers, by their shares.
 void Resample(const Pixel* source, int w, int h, std::ptrdiff_t stride, double scale,
               double originX, double originY, int x0, int y0, int x1, int y1, Pixel* out);
 }  // namespace pixels

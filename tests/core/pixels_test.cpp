@@ -393,7 +393,7 @@ TEST(PixelResample, AOnePixelLineKeepsItsWeightWhereverItStands) {
     // A black column on white at each place: the ink of a device row is the line's width
     // times the scale, the same for every place, which nearest-pixel blocks do not give.
     const int w = 8, h = 1;
-    for (const double scale : {1.25, 1.5, 1.75, 2.5}) {
+    for (const double scale : {0.5, 0.75, 1.25, 1.5, 1.75, 2.5}) {
         for (int at = 0; at < w; ++at) {
             std::vector<std::uint32_t> source(w, Rgb(255, 255, 255));
             source[std::size_t(at)] = Rgb(0, 0, 0);
@@ -422,19 +422,28 @@ TEST(PixelResample, ADevicePixelAcrossTwoPixelsMixesThemByTheirShares) {
     EXPECT_EQ(out[2], source[1]);
 }
 
+TEST(PixelResample, BelowAScaleOf1ADevicePixelIsTheMeanOfThePixelsItCovers) {
+    const std::vector<std::uint32_t> source = {Rgb(200, 0, 40), Rgb(0, 100, 40), Rgb(100, 0, 40),
+                                               Rgb(100, 100, 80)};
+    int dw, dh;
+    const std::vector<std::uint32_t> out = Resampled(source, 2, 2, 0.5, &dw, &dh);
+    ASSERT_EQ(dw * dh, 1);
+    EXPECT_EQ(out[0], Rgb(100, 50, 50));
+}
+
 TEST(PixelResample, APartGivesTheSamePixelsAsTheWhole) {
     // A repaint of a changed rectangle must not differ from a full one, and a window's own
     // device origin shifts the grid as it does on the screen.
     const int w = 23, h = 17;
     const std::vector<std::uint32_t> source = Pattern(w, h);
-    for (const double scale : {1.25, 1.5, 2.0}) {
+    for (const double scale : {0.6, 1.25, 1.5, 2.0}) {
         for (const double origin : {0.0, 2.5, 7.0}) {
             const int dw = int(std::ceil(origin + w * scale)),
                       dh = int(std::ceil(origin + h * scale));
             std::vector<std::uint32_t> whole(std::size_t(dw * dh));
             pixels::Resample(source.data(), w, h, w, scale, origin, origin, 0, 0, dw, dh,
                              whole.data());
-            const int x0 = 5, y0 = 4, x1 = 19, y1 = 13;
+            const int x0 = 5, y0 = 4, x1 = std::min(19, dw), y1 = std::min(13, dh);
             std::vector<std::uint32_t> part(std::size_t((x1 - x0) * (y1 - y0)));
             pixels::Resample(source.data(), w, h, w, scale, origin, origin, x0, y0, x1, y1,
                              part.data());

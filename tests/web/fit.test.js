@@ -21,6 +21,8 @@ const SCREENS = [
   { name: 'a tablet across, 1024 x 768', viewport: { width: 1024, height: 768 }, ratio: 2, touch: true },
   { name: 'a netbook, 800 x 600', viewport: { width: 800, height: 600 }, ratio: 1 },
   { name: 'a laptop, 1280 x 800', viewport: { width: 1280, height: 800 }, ratio: 1 },
+  // The browser's zoom at 300 %: a third of the screen's pixels, each three device pixels.
+  { name: 'a laptop at 300 % zoom', viewport: { width: 427, height: 267 }, ratio: 3 },
 ];
 
 // Whether `locator` lies wholly in the visible part of the viewport; a window also above the
@@ -34,7 +36,7 @@ const wholyInView = (locator) => locator.evaluate((el) => {
 });
 
 describe('on every screen the windows, boxes and help fit and a lesson is done by taps',
-  { concurrency: true }, () => {
+  { concurrency: 2 }, () => {
     for (const screen of SCREENS)
       test(screen.name, { timeout: 90_000 }, async () => {
         const browser = await launchBrowser({
@@ -87,6 +89,11 @@ describe('on every screen the windows, boxes and help fit and a lesson is done b
           await press(button(main, 'Модели'), '"Модели"');
           const models = formNamed(page, 'Form2');
           await inView(models, 'the models window');
+          if (screen.touch) {
+            // As F1 there, the models window's help button opens nothing.
+            await press(models.locator('.titlebar .helpkey'), 'the models window\'s help button');
+            assert.equal(await viewer.isVisible(), false, 'no help for the models window');
+          }
           const tap = (name) => press(controlNamed(page, 'Form2', name), name);
           await tap('N1');
           await tap('I1');
@@ -108,6 +115,13 @@ describe('on every screen the windows, boxes and help fit and a lesson is done b
           await inView(main, 'the main window again');
           await press(button(main, 'Задания'), '"Задания"');
           await inView(formNamed(page, 'Form3'), 'the tasks window');
+
+          // Every surface drawn at the screen's own pixels, whatever the fit.
+          const surfaces = await page.locator('canvas.surface').evaluateAll((all) => all
+            .filter((c) => c.offsetWidth > 0)
+            .map((c) => [c.width, c.getBoundingClientRect().width * window.devicePixelRatio]));
+          for (const [pixels, onScreen] of surfaces)
+            assert.ok(Math.abs(pixels - onScreen) < 1, `a canvas of ${pixels} pixels across ${onScreen}`);
 
           if (screen.touch && screen.viewport.width < screen.viewport.height) {
             // Turned across, the page fits again: every window shown is in view.

@@ -212,7 +212,7 @@ test('the exit confirmation underlines Y and N, names its buttons Yes and No, an
     }
   });
 
-test('the manifest makes the page installable with the program\'s icon', async () => {
+test('the manifest makes the page installable on every system, with the program\'s icon', async () => {
   const program = await startProgram();
   try {
     const { page, server } = program;
@@ -220,13 +220,33 @@ test('the manifest makes the page installable with the program\'s icon', async (
     const manifest = await (await fetch(new URL(href, server.url))).json();
     assert.equal(manifest.name, 'Quorvel');
     assert.equal(manifest.display, 'standalone');
-    assert.ok(manifest.icons.length >= 1);
-    for (const icon of manifest.icons) {
-      const r = await fetch(new URL(icon.src, server.url));
-      assert.equal(r.status, 200, icon.src);
-      assert.equal(r.headers.get('content-type').split(';')[0], icon.type);
+    assert.equal(manifest.id, './');
+    assert.equal(manifest.orientation, 'any');
+    // Each image is there, of its type, and as large as it says.
+    const images = [...manifest.icons, ...manifest.screenshots];
+    for (const image of images) {
+      const r = await fetch(new URL(image.src, server.url));
+      assert.equal(r.status, 200, image.src);
+      assert.equal(r.headers.get('content-type').split(';')[0], image.type);
+      if (image.type !== 'image/png') continue;
+      // The PNG's header chunk comes first: its width and height.
+      const header = Buffer.from(await r.arrayBuffer()).subarray(16, 24);
+      assert.equal(`${header.readUInt32BE(0)}x${header.readUInt32BE(4)}`, image.sizes, image.src);
     }
-    assert.ok(manifest.icons.some((i) => i.type === 'image/png' && parseInt(i.sizes) >= 144));
+    const png = (size, purpose) => manifest.icons.some((i) =>
+      i.type === 'image/png' && i.sizes === size && (i.purpose ?? 'any').split(' ').includes(purpose));
+    for (const [size, purpose] of [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']])
+      assert.ok(png(size, purpose), `a ${purpose} icon of ${size}`);
+    assert.deepEqual(manifest.screenshots.map((s) => s.form_factor).sort(), ['narrow', 'wide']);
+    // What a phone's home screen and a search result take from the page itself.
+    const head = await page.evaluate(() => ({
+      theme: document.querySelector('meta[name=theme-color]')?.content,
+      touchIcon: document.querySelector('link[rel=apple-touch-icon]')?.getAttribute('href'),
+      description: document.querySelector('meta[name=description]')?.content,
+    }));
+    assert.equal(head.theme, manifest.theme_color);
+    assert.equal((await fetch(new URL(head.touchIcon, server.url))).status, 200);
+    assert.match(head.description, /спрос/);
   } finally {
     await program.close();
   }

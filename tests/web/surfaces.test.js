@@ -20,7 +20,7 @@ const SCREENS = [
     scales: [796, 814, 816].map((width) => 3 * (390 / width)) },
 ];
 
-describe('every dumped surface of the steps equals the page canvas', { concurrency: true }, () => {
+describe('every dumped surface of the steps equals the page canvas', { concurrency: 2 }, () => {
   for (const screen of SCREENS)
     test(`at ${screen.name}`, async (t) => {
       const browser = await launchBrowser({

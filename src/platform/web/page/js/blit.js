@@ -1,6 +1,6 @@
 // The core's pixels onto the canvases, drawn at device pixels: at a whole device scale each
 // pixel an exact block, at a fractional one resampled by area by the core's own routine, the
-// one the desktop uses. What changed is gathered per window and copied once a frame: a handler
+// one the desktop uses, and below 1 each device pixel the mean of the pixels it covers. What changed is gathered per window and copied once a frame: a handler
 // that draws many lines would otherwise copy the same pixels for each of them.
 import { deviceScale, onRescale } from './fit.js';
 import { windows } from './state.js';
@@ -14,14 +14,10 @@ export const context2d = (canvas) => canvas.getContext('2d', {willReadFrequently
 let blitFrame = 0;  // the frame that copies the windows' changed pixels, once asked for
 const faces = new Set();  // {canvas, bits, width, height}: drawn again at a new scale
 
-// A canvas scale below 1 would lose lines whole: there the canvas keeps the core's pixels and
-// the browser shrinks it smoothly.
-const canvasScale = () => Math.max(1, deviceScale());
-
 // The canvas sized for `width` x `height` core pixels at the scale; true when it was resized,
 // which clears it.
 function fitCanvas(canvas, width, height) {
-  const s = canvasScale();
+  const s = deviceScale();
   const cw = Math.ceil(width * s - 1e-6), ch = Math.ceil(height * s - 1e-6);
   if (canvas.width === cw && canvas.height === ch && canvas.scale === s)
     return false;
@@ -30,7 +26,6 @@ function fitCanvas(canvas, width, height) {
   canvas.scale = s;
   canvas.style.width = cw / s + 'px';
   canvas.style.height = ch / s + 'px';
-  canvas.classList.toggle('reduced', deviceScale() < 1);
   return true;
 }
 

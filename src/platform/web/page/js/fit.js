@@ -35,10 +35,15 @@ function extent() {
   return [width, height];
 }
 
-// The program's screen: the viewport less the task bar, in desktop pixels.
+// The program's screen: the viewport less the task bar, in desktop pixels. Upright, where each
+// window is shown alone, a screen just large enough for the largest: turned across, the
+// windows then stand as on a small screen, not scattered down a tall one.
 export function desktopSize() {
-  const [width] = extent();
-  return [Math.floor(upright && width ? width : window.innerWidth / scale),
+  if (upright && windows.size) {
+    const sizes = [...windows.values()].map((w) => w.designSize);
+    return [Math.max(...sizes.map((s) => s[0])), Math.max(...sizes.map((s) => s[1]))];
+  }
+  return [Math.floor(window.innerWidth / scale),
           Math.floor(Math.max(0, window.innerHeight - TASKBAR) / scale)];
 }
 

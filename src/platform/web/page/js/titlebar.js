@@ -11,24 +11,22 @@ export function titleBar(caption, onClose, onHelp = null) {
   const title = document.createElement('span');
   title.className = 'caption';
   title.textContent = caption;
-  const close = document.createElement('button');
-  close.className = 'close';
-  close.textContent = '×';
-  close.tabIndex = -1;
-  close.setAttribute('aria-label', 'Закрыть');
-  close.addEventListener('click', onClose);
   bar.append(title);
-  if (onHelp) {
-    const help = document.createElement('button');
-    help.className = 'helpkey';
-    help.textContent = '?';
-    help.tabIndex = -1;
-    help.setAttribute('aria-label', 'Справка');
-    help.addEventListener('click', onHelp);
-    bar.append(help);
-  }
-  bar.append(close);
+  if (onHelp)
+    bar.append(barButton('helpkey', '?', 'Справка', onHelp));
+  bar.append(barButton('close', '×', 'Закрыть', onClose));
   return bar;
+}
+
+// Out of the tab order, as the classic frame's buttons are.
+function barButton(className, face, name, onClick) {
+  const b = document.createElement('button');
+  b.className = className;
+  b.textContent = face;
+  b.tabIndex = -1;
+  b.setAttribute('aria-label', name);
+  b.addEventListener('click', onClick);
+  return b;
 }
 
 export function dragByTitle(el, bar) {
