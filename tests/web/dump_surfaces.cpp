@@ -10,7 +10,8 @@
 //   resize FORM W H         the window's host area (below the menu bar) becomes W x H
 //   scroll FORM X Y         its scroll bars move to X and Y
 //   answer BUTTON           the boxes of the next step are answered with BUTTON
-//   dump NAME FORM          FORM's surface is saved as OUTDIR/NAME.png
+//   dump NAME FORM          FORM's surface is saved as OUTDIR/NAME.png, and the face of each of
+//                           its panels and group boxes that shows as OUTDIR/NAME.CONTROL.png
 // A step that cannot be carried out (an unknown name, a disabled control, a box left
 // unanswered or answered when none was asked for) stops the run with status 1.
 #include <QImage>
@@ -28,6 +29,7 @@
 #include "app/Unit3.h"
 #include "app/UnitQuorvel.h"
 #include "platform/application.h"
+#include "platform/look.h"
 #include "platform/qt/formwindow.h"
 #include "support/modal.h"
 
@@ -54,14 +56,26 @@ TControl& ControlNamed(TForm& form, const std::string& formName, const std::stri
     throw Failure{"no control " + name + " in " + formName};
 }
 
-// The surface as the page's canvas holds it: one RGB pixel per surface pixel.
-void SaveSurface(TForm& form, const std::string& path) {
-    Application->ProcessPaint();
-    PixelView v = FormSeam::Surface(form).View();
+void SavePixels(PixelView v, const std::string& path) {
     const QImage image(reinterpret_cast<const uchar*>(v.bits), v.width, v.height,
                        qsizetype(v.stride) * 4, QImage::Format_RGB32);
     if (!image.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(path), "PNG"))
         throw Failure{"cannot write " + path};
+}
+
+// The surface as the page's canvas holds it, one RGB pixel per surface pixel, and the faces that
+// show as the page's canvases of them hold them.
+void SaveDump(TForm& form, const std::string& dir, const std::string& name) {
+    Application->ProcessPaint();
+    SavePixels(FormSeam::Surface(form).View(), dir + "/" + name + ".png");
+    for (TControl* c : form.AllControls()) {
+        if ((c->Kind() != ControlKind::Panel && c->Kind() != ControlKind::GroupBox) ||
+            !c->Showing() || c->Width() <= 0 || c->Height() <= 0)
+            continue;
+        FaceCache face;
+        face.Update(*c, c->Width(), c->Height());
+        SavePixels(face.View(), dir + "/" + name + "." + c->Name() + ".png");
+    }
 }
 
 std::vector<std::string> Words(const std::string& line, std::string* rest3) {
@@ -96,7 +110,7 @@ class Runner {
         }
         if (verb == "dump") {
             Need(w, 3, "dump NAME FORM");
-            SaveSurface(FormNamed(w[2]), outDir_ + "/" + w[1] + ".png");
+            SaveDump(FormNamed(w[2]), outDir_, w[1]);
             return;
         }
         // Every step has an answerer, so that a box nobody asked for closes and fails the run
