@@ -10,7 +10,7 @@ import {
 } from './desktop.js';
 import {
   BOX, activeName, answerBox, attribute, buttonOf, choose, clickControl, clickOn, control,
-  fill, readCanvas, settle, startOn, textOf, until, waitShown,
+  fill, readCanvas, readFaces, settle, startOn, textOf, until, waitShown,
 } from './drive.js';
 import { runStepOn, shownAndHeld } from './engine-steps.js';
 import { encodePng } from './png.js';
@@ -160,14 +160,10 @@ export function engineSuite(engineName) {
               const surface = await readCanvas(engine, `[data-form="${form}"] canvas.surface`);
               assertLikeDesktop(desktop, name, surface, engineName);
               // The panels' and group boxes' faces: the same ones show, each as the desktop's.
-              const faces = facesOf(desktop, name);
-              assert.deepEqual(await engine.evaluate((f) =>
-                [...document.querySelectorAll(`[data-form="${f}"] .face`)]
-                  .filter((e) => e.getClientRects().length).map((e) => e.dataset.name).sort(), form), faces);
-              for (const face of faces) {
-                const canvas = await readCanvas(engine, `[data-form="${form}"] [data-name="${face}"] canvas`);
+              const faces = await readFaces(engine, form);
+              assert.deepEqual(Object.keys(faces).sort(), facesOf(desktop, name));
+              for (const [face, canvas] of Object.entries(faces))
                 assertLikeDesktop(desktop, `${name}.${face}`, canvas, engineName);
-              }
               assert.equal(await screenDifference(engine, form, name), '', `${name} on the screen`);
             }));
           assert.deepEqual(await program.errors(), []);
