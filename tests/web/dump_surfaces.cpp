@@ -13,7 +13,8 @@
 //   resize FORM W H         the window's host area (below the menu bar) becomes W x H
 //   scroll FORM X Y         its scroll bars move to X and Y
 //   answer BUTTON           the boxes of the next step are answered with BUTTON
-//   dump NAME FORM          FORM's surface is saved as OUTDIR/NAME.png
+//   dump NAME FORM          FORM's surface is saved as OUTDIR/NAME.png, and the face of each of
+//                           its panels and group boxes that shows as OUTDIR/NAME.CONTROL.png
 // A step that cannot be carried out (an unknown name, a disabled control, a box left
 // unanswered or answered when none was asked for) stops the run with status 1.
 #include <QImage>
@@ -32,6 +33,7 @@
 #include "app/Unit3.h"
 #include "app/UnitQuorvel.h"
 #include "platform/application.h"
+#include "platform/look.h"
 #include "platform/pixels.h"
 #include "platform/qt/formwindow.h"
 #include "support/modal.h"
@@ -59,20 +61,24 @@ TControl& ControlNamed(TForm& form, const std::string& formName, const std::stri
     throw Failure{"no control " + name + " in " + formName};
 }
 
+QImage ImageOf(PixelView v) {
+    return QImage(reinterpret_cast<const uchar*>(v.bits), v.width, v.height,
+                  qsizetype(v.stride) * 4, QImage::Format_RGB32);
+}
+
 void SavePng(const QImage& image, const std::string& path) {
     if (!image.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(path), "PNG"))
         throw Failure{"cannot write " + path};
 }
 
-// The surface as the page's canvas holds it: one RGB pixel per surface pixel; and at each of
+// The surface as the page's canvas holds it: one RGB pixel per surface pixel; at each of
 // `scales` as many pixels as the screen's, the image as wide as the whole device pixels it
-// reaches.
-void SaveSurface(TForm& form, const std::string& path, const std::vector<std::string>& scales) {
+// reaches; and the faces that show, as the page's canvases of them hold them.
+void SaveDump(TForm& form, const std::string& dir, const std::string& name,
+              const std::vector<std::string>& scales) {
     Application->ProcessPaint();
     PixelView v = FormSeam::Surface(form).View();
-    SavePng(QImage(reinterpret_cast<const uchar*>(v.bits), v.width, v.height,
-                   qsizetype(v.stride) * 4, QImage::Format_RGB32),
-            path + ".png");
+    SavePng(ImageOf(v), dir + "/" + name + ".png");
     for (const std::string& text : scales) {
         const double scale = std::strtod(text.c_str(), nullptr);
         const int w = int(std::ceil(v.width * scale - 1e-6));
@@ -80,7 +86,15 @@ void SaveSurface(TForm& form, const std::string& path, const std::vector<std::st
         QImage out(w, h, QImage::Format_RGB32);
         pixels::Resample(v.bits, v.width, v.height, v.stride, scale, 0, 0, 0, 0, w, h,
                          reinterpret_cast<pixels::Pixel*>(out.bits()));
-        SavePng(out, path + "@" + text + ".png");
+        SavePng(out, dir + "/" + name + "@" + text + ".png");
+    }
+    for (TControl* c : form.AllControls()) {
+        if ((c->Kind() != ControlKind::Panel && c->Kind() != ControlKind::GroupBox) ||
+            !c->Showing() || c->Width() <= 0 || c->Height() <= 0)
+            continue;
+        FaceCache face;
+        face.Update(*c, c->Width(), c->Height());
+        SavePng(ImageOf(face.View()), dir + "/" + name + "." + c->Name() + ".png");
     }
 }
 
@@ -117,7 +131,7 @@ class Runner {
         }
         if (verb == "dump") {
             Need(w, 3, "dump NAME FORM");
-            SaveSurface(FormNamed(w[2]), outDir_ + "/" + w[1], scales_);
+            SaveDump(FormNamed(w[2]), outDir_, w[1], scales_);
             return;
         }
         // Every step has an answerer, so that a box nobody asked for closes and fails the run

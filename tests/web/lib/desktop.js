@@ -2,7 +2,7 @@
 // them offscreen, and what differs between two images.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -60,6 +60,14 @@ export function difference(want, got, names = { want: 'desktop', got: 'page' }) 
     `differing pixels: ${count}, within (${box.left}, ${box.top})-(${box.right}, ${box.bottom}); ` +
     `first at (${first.x}, ${first.y}): ${names.got} ${first.got}, ${names.want} ${first.want}`
   );
+}
+
+// The names of the panels and group boxes whose faces the dump `name` holds, sorted.
+export function facesOf(desktop, name) {
+  return readdirSync(desktop)
+    .filter((f) => f.startsWith(`${name}.`) && f.endsWith('.png') && f.split('.').length === 3)
+    .map((f) => f.split('.')[1])
+    .sort();
 }
 
 // Carries out STEPS: `run(step, answer)` for each step but the dumps, with the answer for the

@@ -153,3 +153,24 @@ export async function readCanvas(engine, css) {
   }, css);
   return { width, height, rgba: Buffer.from(data, 'base64') };
 }
+
+// The faces of `form`'s panels and group boxes that show, as their canvases hold them, by the
+// control's name: { name: { width, height, rgba } }. One call for all: WebKit's driver is slow
+// to answer.
+export async function readFaces(engine, form) {
+  const faces = await engine.evaluate((f) => {
+    const out = {};
+    for (const el of document.querySelectorAll(`[data-form="${f}"] .face`)) {
+      if (!el.getClientRects().length) continue;
+      const c = el.querySelector('canvas');
+      const image = c.getContext('2d').getImageData(0, 0, c.width, c.height);
+      let text = '';
+      for (let i = 0; i < image.data.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, image.data.subarray(i, i + 0x8000));
+      out[el.dataset.name] = { width: c.width, height: c.height, data: btoa(text) };
+    }
+    return out;
+  }, form);
+  for (const face of Object.values(faces)) face.rgba = Buffer.from(face.data, 'base64');
+  return faces;
+}

@@ -1,14 +1,16 @@
-// The tests that run in every engine (firefox.test.js, webkit.test.js): the steps' surfaces
-// against the desktop's, what the screen shows against what the canvases hold, and a student's
+// The tests that run in every engine (firefox.test.js, webkit.test.js): the steps' surfaces and
+// faces against the desktop's, what the screen shows against what the canvases hold, and a student's
 // walk through the windows, the boxes and the lessons.
 import assert from 'node:assert/strict';
 import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
-import { FAILURES, assertLikeDesktop, difference, dumpDesktopSurfaces, followSteps } from './desktop.js';
+import {
+  FAILURES, assertLikeDesktop, difference, dumpDesktopSurfaces, facesOf, followSteps,
+} from './desktop.js';
 import {
   BOX, activeName, answerBox, attribute, buttonOf, choose, clickControl, clickOn, control,
-  fill, readCanvas, settle, startOn, textOf, until, waitShown,
+  fill, readCanvas, readFaces, settle, startOn, textOf, until, waitShown,
 } from './drive.js';
 import { runStepOn, shownAndHeld } from './engine-steps.js';
 import { encodePng } from './png.js';
@@ -157,6 +159,11 @@ export function engineSuite(engineName) {
               await settle(engine);
               const surface = await readCanvas(engine, `[data-form="${form}"] canvas.surface`);
               assertLikeDesktop(desktop, name, surface, engineName);
+              // The panels' and group boxes' faces: the same ones show, each as the desktop's.
+              const faces = await readFaces(engine, form);
+              assert.deepEqual(Object.keys(faces).sort(), facesOf(desktop, name));
+              for (const [face, canvas] of Object.entries(faces))
+                assertLikeDesktop(desktop, `${name}.${face}`, canvas, engineName);
               assert.equal(await screenDifference(engine, form, name), '', `${name} on the screen`);
             }));
           assert.deepEqual(await program.errors(), []);
