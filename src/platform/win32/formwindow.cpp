@@ -315,25 +315,18 @@ LRESULT Win32Window::ClientMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(client_, msg, wp, lp);
 }
 
-LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+// The frame's and the client's window procedures: each window passes its messages to its part of
+// the object given at its creation.
+template <HWND (Win32Window::*Part)() const, LRESULT (Win32Window::*Handle)(UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK PartProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE)
         SetWindowLongPtrW(hwnd, GWLP_USERDATA,
                           LONG_PTR(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
     Win32Window* w = WindowFrom(hwnd);
-    // Before CreateWindowExW has returned, the window is not the object's yet.
-    if (!w || w->Hwnd() != hwnd)
+    // Before CreateWindowExW has returned, the window is not the object's part yet.
+    if (!w || (w->*Part)() != hwnd)
         return DefWindowProcW(hwnd, msg, wp, lp);
-    return w->FrameMessage(msg, wp, lp);
-}
-
-LRESULT CALLBACK ClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE)
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          LONG_PTR(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-    Win32Window* w = WindowFrom(hwnd);
-    if (!w || w->Client() != hwnd)
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    return w->ClientMessage(msg, wp, lp);
+    return (w->*Handle)(msg, wp, lp);
 }
 
 TForm* FormOf(HWND window) {
@@ -362,8 +355,11 @@ void DropName(HWND window) {
 }
 
 void RegisterFormClasses() {
-    RegisterWindowClass(L"QuorvelForm", FormProc, IDC_ARROW, nullptr);
-    RegisterWindowClass(L"QuorvelClient", ClientProc, nullptr, nullptr);
+    RegisterWindowClass(L"QuorvelForm", PartProc<&Win32Window::Hwnd, &Win32Window::FrameMessage>,
+                        IDC_ARROW, nullptr);
+    RegisterWindowClass(L"QuorvelClient",
+                        PartProc<&Win32Window::Client, &Win32Window::ClientMessage>, nullptr,
+                        nullptr);
 }
 
 std::unique_ptr<backend::Window> CreateFormWindow(TForm& form) {
