@@ -17,7 +17,7 @@ WARNINGS_AS_ERRORS ?= OFF
 CONFIGURE := -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WARNINGS_AS_ERRORS)
 
 .PHONY: run test deps web-deps build sanitize fuzz bench format format-check clean core-test web \
-        web-run web-test web-browser-test
+        web-run web-test web-browser-test web-audit
 
 # Installs the Debian packages among $(1) that are missing.
 define install-missing
@@ -69,10 +69,10 @@ web: web-deps
 	cmake --preset web $(CONFIGURE) >/dev/null
 	cmake --build --preset web -j $(JOBS)
 
-# Serves the page on this machine only; WEB_PORT chooses the port.
+# Serves the page on this machine only, with the headers of a release (tools/serve_page.py);
+# WEB_PORT chooses the port.
 web-run: web
-	@echo "Quorvel: http://127.0.0.1:$${WEB_PORT:-8000}/  (Ctrl+C stops the server)"
-	cd build/web/page && python3 -m http.server $${WEB_PORT:-8000} --bind 127.0.0.1
+	python3 tools/serve_page.py build/web/page $${WEB_PORT:-8000}
 
 # The core, the units and the tests that need no Qt compiled for the browser, run under node.
 web-test: web
@@ -97,6 +97,13 @@ fuzz: deps
 	@work=$$(mktemp -d) && trap 'rm -rf "$$work"' EXIT && \
 	  build/fuzz/tests/fuzz/fuzz_numbers -max_total_time=$${FUZZ_SECONDS:-60} -seed=1 \
 	    -artifact_prefix=build/fuzz/ "$$work" $${FUZZ_CORPUS:-tests/fuzz/corpus}
+
+# Lighthouse (pinned in bench/audit's lockfile) over the page as web-run serves it, with its
+# desktop and its mobile settings; the figures go to bench/README.md by hand.
+web-audit: web
+	@cd bench/audit && if [ ! -f node_modules/.package-lock.json ] || \
+	    [ package-lock.json -nt node_modules/.package-lock.json ]; then npm ci --no-audit --no-fund; fi
+	node bench/audit/run.mjs build/web/page
 
 # Every bench/bench_* program (Qt's autogen folders beside them left out), then the launch time
 # and peak memory against a bare Qt window and a small Qt program with text (LAUNCH_RUNS

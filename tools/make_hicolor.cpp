@@ -1,7 +1,9 @@
 // Writes the application icon at the square PNG sizes of the hicolor icon theme and as a scalable
 // SVG:
-//   make_hicolor ICON OUTPUT_DIR NAME SIZE...
-// writes OUTPUT_DIR/SIZExSIZE/apps/NAME.png for each SIZE and OUTPUT_DIR/scalable/apps/NAME.svg.
+//   make_hicolor [--pixels PIXELS_DIR] ICON OUTPUT_DIR NAME SIZE...
+// writes OUTPUT_DIR/SIZExSIZE/apps/NAME.png for each SIZE and OUTPUT_DIR/scalable/apps/NAME.svg;
+// with --pixels also PIXELS_DIR/SIZE.argb for each SIZE up to kMaxWindowIcon, the pixels as
+// QImage's ARGB32 holds them, which the program gives its windows without decoding a PNG.
 // Sizes up to the icon's own are the icon itself, scaled down: each target pixel is the average of
 // the source area it covers (alpha-weighted), so the icon's own size stays pixel-exact and smaller
 // sizes lose no disc entirely. Larger sizes are drawn from the icon's design, smooth-edged, as is
@@ -134,9 +136,19 @@ bool WriteFile(const QString& file, const QByteArray& bytes) {
 
 }  // namespace
 
+// X takes a window icon of up to 128 pixels.
+constexpr int kMaxWindowIcon = 128;
+
 int main(int argc, char** argv) {
+    QString pixelsDir;
+    if (argc > 2 && std::string(argv[1]) == "--pixels") {
+        pixelsDir = QString::fromLocal8Bit(argv[2]);
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s ICON OUTPUT_DIR NAME SIZE...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--pixels DIR] ICON OUTPUT_DIR NAME SIZE...\n", argv[0]);
         return 2;
     }
     const QImage icon(QString::fromLocal8Bit(argv[1]));
@@ -160,6 +172,16 @@ int main(int argc, char** argv) {
                                  : DrawHeap(int(size));
         if (!QDir().mkpath(dir) || !image.save(file, "PNG")) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(file));
+            return 1;
+        }
+        if (pixelsDir.isEmpty() || size > kMaxWindowIcon)
+            continue;
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        const QString raw = QStringLiteral("%1/%2.argb").arg(pixelsDir).arg(size);
+        if (!QDir().mkpath(pixelsDir) ||
+            !WriteFile(raw, QByteArray(reinterpret_cast<const char*>(argb.constBits()),
+                                       qsizetype(argb.sizeInBytes())))) {
+            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(raw));
             return 1;
         }
     }

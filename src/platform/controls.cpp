@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <optional>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/backend.h"
@@ -9,12 +12,29 @@
 #include "platform/forms.h"
 #include "platform/glyphs.h"
 #include "platform/pixels.h"
+#include "platform/resources.h"
 #include "platform/text.h"
 #include "platform/utf8.h"
 
 namespace {
-const TControl* clicking = nullptr;
+
+// A picture is decoded once, however many images show it.
+std::shared_ptr<const Bitmap> PictureNamed(const String& name) {
+    static std::map<String, std::weak_ptr<const Bitmap>> cache;
+    if (name.empty())
+        return nullptr;
+    if (auto kept = cache[name].lock())
+        return kept;
+    std::optional<Bitmap> decoded = DecodeBmp(Resource(name));
+    if (!decoded)
+        return nullptr;
+    auto shared = std::make_shared<const Bitmap>(std::move(*decoded));
+    cache[name] = shared;
+    return shared;
 }
+
+const TControl* clicking = nullptr;
+}  // namespace
 
 TControl::TControl() = default;
 TControl::~TControl() = default;
@@ -147,6 +167,8 @@ void TLabel::PaintOn(const TRect& clip) {
 }
 
 void TImage::PaintOn(const TRect& clip) {
+    if (!std::exchange(decoded_, true))
+        bitmap_ = PictureNamed(picture_);
     if (!bitmap_)
         return;
     TForm& form = *OwnerForm();

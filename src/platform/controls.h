@@ -162,7 +162,9 @@ class TImage : public TControl {
     friend class TForm;
     bool stretch_ = true;
     String picture_;
+    // Decoded at the first paint: a window never shown never pays for its picture.
     std::shared_ptr<const Bitmap> bitmap_;
+    bool decoded_ = false;
 };
 
 class TMenuItem : public TObject {

@@ -1,14 +1,11 @@
 #include "platform/forms.h"
 
 #include <algorithm>
-#include <map>
 
 #include "platform/application.h"
-#include "platform/bitmap.h"
 #include "platform/current_backend.h"
 #include "platform/help.h"
 #include "platform/pixels.h"
-#include "platform/resources.h"
 
 namespace {
 
@@ -16,21 +13,6 @@ namespace {
 constexpr int kSizingBorder = 4;
 constexpr int kToolCaption = 17;
 constexpr int kMenuBar = 19;
-
-// A picture is decoded once, however many images show it.
-std::shared_ptr<const Bitmap> PictureNamed(const String& name) {
-    static std::map<String, std::weak_ptr<const Bitmap>> cache;
-    if (name.empty())
-        return nullptr;
-    if (auto kept = cache[name].lock())
-        return kept;
-    std::optional<Bitmap> decoded = DecodeBmp(Resource(name));
-    if (!decoded)
-        return nullptr;
-    auto shared = std::make_shared<const Bitmap>(std::move(*decoded));
-    cache[name] = shared;
-    return shared;
-}
 
 }  // namespace
 
@@ -87,7 +69,6 @@ TControl* TForm::AddControl(const ControlProps& p, TNotifyEvent onClick) {
         case ControlKind::Image: {
             auto image = std::make_unique<TImage>();
             image->picture_ = p.Picture;
-            image->bitmap_ = PictureNamed(p.Picture);
             owned = std::move(image);
             break;
         }

@@ -56,8 +56,8 @@ describe('a file that fails to load', () => {
 // Until the page's worker has installed or given up.
 async function workerSettled(page) {
   await page.evaluate(async () => {
-    const reg = await navigator.serviceWorker.register('sw.js');
-    const worker = reg.installing ?? reg.waiting;
+    const reg = await navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' });
+    const worker = reg.installing ?? reg.waiting ?? (reg.active?.state === 'activating' ? reg.active : null);
     if (!worker) return;
     await new Promise((resolve) => {
       const check = () => ['activated', 'redundant'].includes(worker.state) && resolve();
@@ -71,7 +71,7 @@ async function workerSettled(page) {
 const cachedWasm = (page) => page.evaluate(async () => {
   const sizes = [];
   for (const name of await caches.keys()) {
-    const hit = await (await caches.open(name)).match('quorvel.wasm');
+    const hit = await (await caches.open(name)).match('quorvel.wasm', { ignoreSearch: true });
     if (hit) sizes.push((await hit.arrayBuffer()).byteLength);
   }
   return sizes;

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
@@ -60,17 +61,17 @@ class ClassicStyle : public QProxyStyle {
     }
 };
 
-// Every size the icon theme has, so that X, the task bar and the window switcher each take the one
-// they show rather than scale a single one.
+// Every size of the icon theme that X takes, so that X, the task bar and the window switcher each
+// take the one they show rather than scale a single one. Compiled in as pixels: decoding the PNGs
+// took a tenth of the start.
 QIcon ApplicationIcon() {
     QIcon icon;
-    for (const int size : {QUORVEL_ICON_SIZES}) {
-        const std::string name = ":/" + std::to_string(size) + "x" + std::to_string(size) +
-                                 "/apps/" QUORVEL_APP_ID ".png";
-        const auto bytes = IconResource(name);
-        QPixmap pixmap;
-        if (pixmap.loadFromData(bytes.data(), uint(bytes.size()), "PNG"))
-            icon.addPixmap(pixmap);
+    for (const int size : {QUORVEL_WINDOW_ICON_SIZES}) {
+        const auto bytes = IconResource(":/" + std::to_string(size) + ".argb");
+        if (bytes.size() != std::size_t(size) * size * 4)
+            continue;
+        icon.addPixmap(
+            QPixmap::fromImage(QImage(bytes.data(), size, size, size * 4, QImage::Format_ARGB32)));
     }
     return icon;
 }
@@ -136,8 +137,14 @@ void StartNoSessionBus() {
 // Without any font every text of the native controls would be drawn as nothing. Qt lists its
 // generic families even then; the face it would really use for ours has no name.
 void RequireSomeFont() {
-    if (!QFontInfo(QFont(QStringLiteral("Liberation Sans"))).family().isEmpty())
+    QFont face(QStringLiteral("Liberation Sans"));
+    if (!QFontInfo(face).family().isEmpty()) {
+        // The menu bars and Qt's own menus in the controls' face too, as on the page: one face
+        // loaded at start instead of two.
+        face.setPointSizeF(QApplication::font().pointSizeF());
+        QApplication::setFont(face);
         return;
+    }
     std::fputs(
         "quorvel: в системе не найдено ни одного шрифта; установите пакет fonts-liberation2.\n",
         stderr);

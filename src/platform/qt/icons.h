@@ -1,6 +1,6 @@
 #pragma once
-// The application icon at the icon theme's sizes, compiled in from the build's hicolor folder:
-// IconResource(":/16x16/apps/ID.png") and so on for each size the build writes.
+// The application icon at the icon theme's sizes that X takes, compiled in as the pixels of a
+// QImage::Format_ARGB32: IconResource(":/16.argb") and so on for each such size.
 
 #include <span>
 #include <string_view>

@@ -27,10 +27,12 @@ export function contentType(path) {
 // paths asked for, in order. While `offline` is set every request fails, as with the network gone.
 // `answer(path, body)`, when a test sets it, may change what a file request gets: it returns
 // nothing for the file as it is, { status } for an error, { body } for other content, or a
-// promise of one of these (one that never settles holds the request open).
+// promise of one of these (one that never settles holds the request open). `root` may be changed
+// (a new version deployed); `caching(path, mtime)`, when set, gives the caching headers in place
+// of no-cache, and a Last-Modified among them makes If-Modified-Since answer 304.
 export async function startServer(root) {
   const requests = [];
-  const state = { offline: false, answer: null };
+  const state = { offline: false, answer: null, root, caching: null };
   const server = createServer(async (req, res) => {
     let path;
     try {
@@ -45,13 +47,21 @@ export async function startServer(root) {
       return;
     }
     if (path.endsWith('/')) path += 'index.html';
-    const file = normalize(join(root, path));
-    if (file !== root && !file.startsWith(root.endsWith(sep) ? root : root + sep)) {
+    const base = state.root;
+    const file = normalize(join(base, path));
+    if (file !== base && !file.startsWith(base.endsWith(sep) ? base : base + sep)) {
       res.writeHead(403).end();
       return;
     }
     try {
-      if (!(await stat(file)).isFile()) throw new Error('not a file');
+      const info = await stat(file);
+      if (!info.isFile()) throw new Error('not a file');
+      const caching = state.caching?.(path, info.mtime) ?? { 'Cache-Control': 'no-cache' };
+      const since = Date.parse(req.headers['if-modified-since'] ?? '');
+      if (caching['Last-Modified'] && since >= Math.floor(info.mtimeMs / 1000) * 1000) {
+        res.writeHead(304, caching).end();
+        return;
+      }
       let body = await readFile(file);
       const changed = await state.answer?.(path, body);
       if (changed?.status) {
@@ -62,7 +72,7 @@ export async function startServer(root) {
       res.writeHead(200, {
         'Content-Type': contentType(file),
         'Content-Length': body.length,
-        'Cache-Control': 'no-cache',
+        ...caching,
       });
       res.end(req.method === 'HEAD' ? undefined : body);
     } catch {
@@ -85,6 +95,12 @@ export async function startServer(root) {
     },
     get answer() {
       return state.answer;
+    },
+    set root(dir) {
+      state.root = dir;
+    },
+    set caching(fn) {
+      state.caching = fn;
     },
     set answer(fn) {
       state.answer = fn;

@@ -2,7 +2,9 @@
 // The list is written by the build (files.js beside this file), with each file's size and
 // SHA-256 and a version that changes whenever a file does. A file is kept only when it arrives
 // whole: a short, broken or failed download fails the install, the previous cache stays in use
-// and the browser tries again on the next visit.
+// and the browser tries again on the next visit. Every address but the page's own carries its
+// version, so a cache answers only for the version that asked: the page itself is asked of the
+// network first, and a new release runs on the next visit whatever the server's cache policy.
 'use strict';
 importScripts('files.js');
 
@@ -39,9 +41,32 @@ self.addEventListener('activate', (event) => {
          .map((n) => caches.delete(n)))).then(() => self.clients.claim()));
 });
 
+// A network that answers neither yes nor no must not keep the program from opening offline.
+const PAGE_DUE_MS = 4000;
+
+async function page(request) {
+  const kept = () => caches.match(request, {ignoreSearch: true}).then((hit) => hit || caches.match('./'));
+  try {
+    const timeout = new Promise((_, reject) => setTimeout(() => reject(new Error('no answer')), PAGE_DUE_MS));
+    const response = await Promise.race([fetch(request.url, {cache: 'no-cache', credentials: 'same-origin'}), timeout]);
+    if (response.ok)
+      return response;
+    return (await kept()) || response;
+  } catch (e) {
+    const hit = await kept();
+    if (hit)
+      return hit;
+    throw e;
+  }
+}
+
 self.addEventListener('fetch', (event) => {
-  if (event.request.method !== 'GET')
+  const request = event.request;
+  if (request.method !== 'GET')
     return;
-  event.respondWith(caches.match(event.request, {ignoreSearch: true})
-    .then((hit) => hit || fetch(event.request)));
+  if (request.mode === 'navigate') {
+    event.respondWith(page(request));
+    return;
+  }
+  event.respondWith(caches.match(request).then((hit) => hit || fetch(request)));
 });

@@ -64,13 +64,20 @@ menus.listen();
 locale.listen();
 fit.listen();
 
+// The worker and its list are always asked of the server itself, so that a release is found
+// whatever the HTTP cache holds.
 if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
-  navigator.serviceWorker.register('sw.js').catch(() => {});
+  navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch(() => {});
+else if (!window.isSecureContext)
+  console.info('Quorvel: страница открыта не по HTTPS, поэтому без сети и как приложение она не откроется.');
+// The build gives this module's address the page's version; the .wasm is asked for with it too.
+const version = new URL(import.meta.url).search;
 
 window.quorvel = {ready, idle, ended: false};
 globalThis.Module = {
   quorvelPage: page,
   noExitRuntime: true,
+  locateFile: (path, dir) => dir + path + version,
   onRuntimeInitialized: () => performance.mark('quorvel-runtime'),
   // A .wasm that is missing or broken ends here; the page says so (loading.js).
   onAbort: () => window.quorvelLoadFailed?.(),
