@@ -1,8 +1,8 @@
 // The desktop fitted to the screen. Where the viewport is smaller than the windows, the whole
 // desktop is scaled down, proportions and layout kept; on a phone held upright the active
-// window fills the width (the scale follows it) and the task bar switches between the windows. Pinch zoom stays the
-// browser's: it scales what is fitted here. The program places its windows on the desktop as
-// if it were the screen, in the desktop's own pixels.
+// window fills the width (the scale follows it) and the task bar switches between the windows.
+// Pinch zoom stays the browser's: it scales what is fitted here. The program places its windows
+// on the desktop as if it were the screen, in the desktop's own pixels.
 import { desktop, windows } from './state.js';
 
 const PHONE_WIDTH = 600;  // narrower and upright: a phone in portrait
@@ -28,7 +28,7 @@ export const placeScale = (el) => (el.closest('#desktop') ? scale : 1);
 function extent() {
   let width = 0, height = 0;
   for (const w of windows.values()) {
-    const left = parseFloat(w.placedAt?.[0] ?? 0), top = parseFloat(w.placedAt?.[1] ?? 0);
+    const [left, top] = w.placedAt ?? [0, 0];
     width = Math.max(width, left + w.designSize[0]);
     height = Math.max(height, top + w.designSize[1]);
   }
@@ -58,7 +58,6 @@ export function refit() {
     scale = vw / (windows.get(active) ?? [...windows.values()][0]).designSize[0];
   else
     scale = Math.min(1, vw / width, (vh - TASKBAR) / height, vh / (height + TASKBAR_ROOM));
-  document.documentElement.classList.toggle('fitted', scale < 1);
   document.documentElement.classList.toggle('upright', upright);
   place();
   if (scale !== wasScale)
