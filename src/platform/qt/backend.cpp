@@ -109,13 +109,16 @@ bool AddressSpaceNearlyGone() {
 }
 
 // A C library of the window system that gets no memory dereferences the null it got. Where the
-// address space has run out, that is said in one line; any other crash stays a crash.
+// address space has run out, that is said in one line; any other crash stays a crash. The
+// sanitizers report crashes themselves.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 void OnCrash(int signal) {
     if (AddressSpaceNearlyGone())
         ExitOutOfMemory();
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
+#endif
 
 void ReportCrashesOfMemory() {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
