@@ -7,12 +7,7 @@
 // has two sections, the first one counts.
 #include "platform/help.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <charconv>
-#include <filesystem>
 #include <string_view>
 #include <system_error>
 
@@ -78,70 +73,6 @@ bool IsBareFileName(const String& file) {
            file.find("..") == String::npos && file != ".";
 }
 
-std::vector<String> HelpSearchDirs() {
-#ifdef __EMSCRIPTEN__
-    // The page's files system holds the help file where the build put it.
-    return {"/quorvel"};
-#endif
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || exe.empty() || !exe.has_parent_path())
-        return {};
-    const std::filesystem::path dir = exe.parent_path();
-    return {dir.string(), (dir.parent_path() / "share" / "quorvel").lexically_normal().string()};
-}
-
-String LocateHelpFile(const String& file) {
-    if (!IsBareFileName(file))
-        return {};
-    // The first place that holds anything of that name: what it is (a directory, a FIFO, a
-    // link that goes nowhere) is for the reading to report.
-    for (const String& dir : HelpSearchDirs()) {
-        const std::filesystem::path path = std::filesystem::path(dir) / file;
-        std::error_code error;
-        if (path.is_absolute() &&
-            std::filesystem::symlink_status(path, error).type() !=
-                std::filesystem::file_type::not_found &&
-            !error)
-            return path.string();
-    }
-    return {};
-}
-
-HelpRead ReadHelpFile(const String& path, String& contents) {
-    // Non-blocking, so that a FIFO put in the file's place cannot hold the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return HelpRead::Unreadable;
-    struct stat info {};
-    HelpRead result = HelpRead::Ok;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        result = HelpRead::Unreadable;
-    } else if (std::uintmax_t(info.st_size) > kMaxHelpFileSize) {
-        result = HelpRead::TooLarge;
-    } else {
-        contents.clear();
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0) {
-                result = HelpRead::Unreadable;
-                break;
-            }
-            if (n == 0)
-                break;
-            // The file may grow while it is read.
-            if (contents.size() + std::size_t(n) > kMaxHelpFileSize) {
-                result = HelpRead::TooLarge;
-                break;
-            }
-            contents.append(buffer, std::size_t(n));
-        }
-    }
-    ::close(fd);
-    return result;
-}
-
 std::optional<HelpTopic> FindHelpTopic(const String& contents, unsigned long context) {
     std::string_view rest = contents;
     if (rest.substr(0, 3) == "\xEF\xBB\xBF")
@@ -194,10 +125,9 @@ void HelpCall(TForm* owner, const String& file, unsigned command, unsigned long 
         Report("Недопустимое имя файла справки " + file + ".");
         return;
     }
-    const String path = LocateHelpFile(file);
     String contents;
-    const HelpRead read = path.empty() ? HelpRead::Unreadable : ReadHelpFile(path, contents);
-    if (path.empty()) {
+    const HelpRead read = LoadHelpFile(file, contents);
+    if (read == HelpRead::Missing) {
         Report("Не найден файл справки " + file + ".");
         return;
     }

@@ -19,12 +19,17 @@ inline constexpr char kHelpCaption[] = "Справка";
 // oversized file and a missing topic are each reported in a box of the viewer's own.
 void HelpCall(TForm* owner, const String& file, unsigned command, unsigned long context);
 
+// The largest help file read; anything larger is refused unread.
+constexpr std::size_t kMaxHelpFileSize = 4 * 1024 * 1024;
+enum class HelpRead { Ok, Missing, Unreadable, TooLarge };
+// The contents of the help file named `file` (a bare file name). On a system with files it is
+// looked for as below (help_files.cpp); the page links a source of its own with the file
+// compiled in, so that the page's module needs no file system.
+HelpRead LoadHelpFile(const String& file, String& contents);
+
 // The directories searched for a help file, in order: the executable's, then the data
 // directory of the tree it is installed in.
 std::vector<String> HelpSearchDirs();
-// The largest help file read; anything larger is refused unread.
-constexpr std::size_t kMaxHelpFileSize = 4 * 1024 * 1024;
-enum class HelpRead { Ok, Unreadable, TooLarge };
 // Reads a regular file of at most kMaxHelpFileSize bytes; never blocks on a FIFO or a device.
 HelpRead ReadHelpFile(const String& path, String& contents);
 // `file`'s full path in the first of those directories that holds an entry of that name, whatever
