@@ -1,8 +1,28 @@
-// Says so on the page when the program cannot start: a script or module that fails to arrive or
-// to compile, a broken .wasm (the runtime's abort) or a script that never arrives. A classic
-// script ahead of the others, so that it runs when they do not.
+// Chooses the program's build before any of it loads, and says so on the page when the program
+// cannot start: a script or module that fails to arrive or to compile, a broken .wasm (the
+// runtime's abort) or a script that never arrives. A classic script ahead of the others, so
+// that it runs when they do not.
 'use strict';
 (() => {
+  // Where the browser can suspend WebAssembly for a promise (JSPI) a box waits that way, in the
+  // smaller and faster build; elsewhere through Asyncify. `?asyncify` asks for the latter.
+  const jspi = typeof WebAssembly === 'object' && 'Suspending' in WebAssembly &&
+               !new URLSearchParams(location.search).has('asyncify');
+  const build = jspi ? 'quorvel' : 'quorvel-asyncify';
+  window.quorvelBuild = build;
+  // Both files on their way at once; the page's modules run the loader (main.js).
+  for (const [file, as, type] of [[build + '.wasm', 'fetch', 'application/wasm'], [build + '.js', 'script']]) {
+    const link = document.createElement('link');
+    link.rel = 'preload';
+    link.href = file;
+    link.as = as;
+    if (type) {
+      link.type = type;
+      link.crossOrigin = 'anonymous';
+    }
+    document.head.append(link);
+  }
+
   // Long enough for the scripts on a slow line; the .wasm after them has a failure of its own.
   const SCRIPTS_DUE_MS = 10000;
   const me = document.currentScript;

@@ -2,7 +2,7 @@
 // DOM elements, each form's surface one canvas showing the core's pixels. The program's C++ side
 // calls the functions of Module.quorvelPage; the page's events go back through the quorvel_*
 // exports, one at a time, and none while a box is open. This entry makes the `Module` that
-// emscripten's loader (quorvel.js, run after it) takes up.
+// emscripten's loader takes up, then runs the loader of the build that loading.js chose.
 import { blit } from './blit.js';
 import { runBox } from './boxes.js';
 import * as controls from './controls.js';
@@ -45,7 +45,20 @@ const page = {
   setEnabled: controls.setEnabled,
   setCaption: controls.setCaption,
   setFace: controls.setFace,
-  runBox,
+  // A box's arguments as the C++ side passes them (page_run_box in backend.cpp); `texts` holds
+  // each button's caption as shown, then its access letter.
+  runBoxAt(caption, captionLength, boxText, textLength, icon, iconLength, results, texts,
+           textLengths, count, defaultButton, cancelButton, cancelResult, wrapWidth, buttonWidth,
+           buttonHeight) {
+    const words = Module.HEAP32, pointers = Module.HEAPU32;
+    const at = (k) => text(pointers[(texts >> 2) + k], words[(textLengths >> 2) + k]);
+    const buttons = [];
+    for (let i = 0; i < count; ++i)
+      buttons.push({caption: at(2 * i), letter: at(2 * i + 1), result: words[(results >> 2) + i]});
+    return runBox(text(caption, captionLength), text(boxText, textLength), text(icon, iconLength),
+                  buttons, defaultButton, cancelButton, cancelResult,
+                  {wrapWidth, buttonWidth, buttonHeight});
+  },
   showHelp,
   ended() {
     state.ended = true;
@@ -63,7 +76,8 @@ menus.listen();
 locale.listen();
 
 if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
-  navigator.serviceWorker.register('sw.js').catch(() => {});
+  navigator.serviceWorker.register(window.quorvelBuild === 'quorvel-asyncify' ? 'sw.js?asyncify' : 'sw.js')
+    .catch(() => {});
 
 window.quorvel = {ready, idle, ended: false};
 globalThis.Module = {
@@ -75,3 +89,6 @@ globalThis.Module = {
   print: (t) => console.log(t),
   printErr: (t) => console.warn(t),
 };
+const glue = document.createElement('script');
+glue.src = (window.quorvelBuild ?? 'quorvel') + '.js';
+document.head.append(glue);
