@@ -44,6 +44,7 @@ export async function launchBrowser({
   locale = 'ru-RU',
   viewport = { width: 1280, height: 900 },
   deviceScaleFactor = 1,
+  serviceWorkers = 'allow',
 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'quorvel-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -53,6 +54,7 @@ export async function launchBrowser({
     viewport,
     deviceScaleFactor,
     locale,
+    serviceWorkers,
   });
   context.setDefaultTimeout(10_000);
   return {

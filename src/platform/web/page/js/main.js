@@ -11,12 +11,15 @@ import * as keyboard from './keyboard.js';
 import * as locale from './locale.js';
 import * as menus from './menus.js';
 import { idle } from './queue.js';
-import { record, state, text } from './state.js';
+import { record, state, text, windows } from './state.js';
 import { desktopSize, hideTaskBar } from './taskbar.js';
 import {
   activateWindow, applyLayout, createWindow, destroyWindow, framePos, hideWindows, placeWindow,
   ready, setTabOrder, showFocus, showWindow,
 } from './windows.js';
+
+const TIMED = ':is(.titlebar .caption, .menubar > [role="menuitem"], .client button)';
+let timed = false;
 
 const page = {
   text,
@@ -29,7 +32,17 @@ const page = {
   createWindow,
   destroyWindow,
   placeWindow,
-  showWindow,
+  showWindow(id, visible) {
+    if (visible && !timed) {
+      timed = true;
+      // What a student waits for at the start, for the browser's Element Timing (read by
+      // bench/web_load.mjs): the first window's title, menu items and buttons.
+      const el = windows.get(id)?.el;
+      for (const part of el ? el.querySelectorAll(TIMED) : [])
+        part.setAttribute('elementtiming', 'main-window');
+    }
+    showWindow(id, visible);
+  },
   activateWindow,
   showFocus,
   closeMenus: menus.closeMenus,
