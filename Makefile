@@ -81,7 +81,7 @@ web-test: web
 # The page in headless Chromium, beside the desktop build's surfaces for the same steps, on the
 # JSPI build and then on the Asyncify one. npm ci runs again only when the lockfile is newer than
 # what it installed.
-WEB_FALLBACK_TESTS := focus.test.js page.test.js program.test.js smoke.test.js surfaces.test.js \
+WEB_FALLBACK_TESTS := first_screen.test.js focus.test.js page.test.js program.test.js smoke.test.js surfaces.test.js \
                       windows.test.js
 web-browser-test: web-test build
 	@cd tests/web && if [ ! -f node_modules/.package-lock.json ] || \

@@ -45,6 +45,40 @@
   }
   window.quorvelLoadFailed = fail;
 
+  // Until the program takes over the first screen that index.html shows (main.js), what the
+  // user does to it waits here: a click as where it went in its window or task bar entry, a key
+  // as it was. The first screen takes no focus, so keys wait for where the program puts it.
+  const early = [];
+  window.quorvelEarly = early;
+  const firstScreen = (e) => !window.quorvelTakenOver && e.target instanceof Element &&
+                             e.target.closest('[data-first-screen]');
+  const wait = (e) => {
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  };
+  for (const type of ['mousedown', 'pointerdown'])
+    window.addEventListener(type, (e) => { if (firstScreen(e)) wait(e); }, true);
+  window.addEventListener('click', (e) => {
+    const top = firstScreen(e);
+    if (!top)
+      return;
+    wait(e);
+    const path = [];
+    for (let el = e.target; el !== top; el = el.parentElement)
+      path.unshift([...el.parentElement.children].indexOf(el));
+    early.push({click: top.dataset.form ? `[data-form="${top.dataset.form}"]` : `[data-task="${top.dataset.task}"]`, path});
+  }, true);
+  for (const type of ['keydown', 'keyup']) {
+    window.addEventListener(type, (e) => {
+      if (window.quorvelTakenOver || !document.querySelector('[data-first-screen]'))
+        return;
+      wait(e);
+      const {key, code, shiftKey, ctrlKey, altKey, metaKey, repeat} = e;
+      early.push({type, init: {key, code, shiftKey, ctrlKey, altKey, metaKey, repeat, bubbles: true,
+                               cancelable: true}});
+    }, true);
+  }
+
   const loaded = new Set();
   // Resource errors do not bubble: only the capture on the window sees a script's.
   window.addEventListener('error', (e) => {

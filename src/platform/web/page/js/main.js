@@ -18,8 +18,30 @@ import {
   ready, setTabOrder, showFocus, showWindow,
 } from './windows.js';
 
-const TIMED = ':is(.titlebar .caption, .menubar > [role="menuitem"], .client button)';
 let timed = false;
+
+// The first screen that index.html shows until the program runs (first_screen.mjs made it) goes
+// in the task that shows the program's own, so that no frame shows both or neither; what the
+// user did to it meanwhile (loading.js kept it) then happens to the program's, in order, after
+// the events already queued.
+function takeOver() {
+  window.quorvelTakenOver = true;
+  for (const el of document.querySelectorAll('[data-first-screen]'))
+    el.remove();
+  const early = window.quorvelEarly ?? [];
+  setTimeout(() => {
+    for (const e of early.splice(0)) {
+      if (e.type) {
+        (document.activeElement ?? document.body).dispatchEvent(new KeyboardEvent(e.type, e.init));
+        continue;
+      }
+      let el = document.querySelector(e.click);
+      for (const i of e.path)
+        el = el?.children[i];
+      el?.click();
+    }
+  }, 0);
+}
 
 const page = {
   text,
@@ -35,11 +57,14 @@ const page = {
   showWindow(id, visible) {
     if (visible && !timed) {
       timed = true;
+      takeOver();
       // What a student waits for at the start, for the browser's Element Timing (read by
       // bench/web_load.mjs): the first window's title, menu items and buttons.
-      const el = windows.get(id)?.el;
-      for (const part of el ? el.querySelectorAll(TIMED) : [])
-        part.setAttribute('elementtiming', 'main-window');
+      const w = windows.get(id);
+      const parts = w ? [w.bar.querySelector('.caption'), ...(w.menubar ? w.menubar.children : []),
+                         ...w.client.querySelectorAll('button')] : [];
+      for (const part of parts)
+        part?.setAttribute('elementtiming', 'main-window');
     }
     showWindow(id, visible);
   },
