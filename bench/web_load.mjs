@@ -38,8 +38,7 @@ async function referencePage() {
         el.remove();
       for (const el of body.querySelectorAll('.painted, .face .text'))
         el.style.color = '#000';
-      for (const el of body.querySelectorAll(timed))
-        el.setAttribute('elementtiming', 'main-window');
+      body.querySelectorAll(timed).forEach((el, i) => el.setAttribute('elementtiming', 'main-window ' + i));
       const fonts = [...document.querySelectorAll('link[rel="preload"][as="font"]')]
         .map((l) => `<link rel="preload" href="${l.getAttribute('href')}" as="font" type="font/woff2" crossorigin>`);
       return `<!doctype html>\n<html lang="ru"><head><meta charset="utf-8"><title>Quorvel</title>\n${fonts.join('\n')}\n` +
@@ -55,10 +54,10 @@ async function referencePage() {
 function paintedAt(count) {
   return new Promise((resolve) => {
     let fcp = null;
-    const times = [];
+    const times = new Map();  // each element's first painting: the first screen's, where it has one
     const done = () => {
-      if (fcp !== null && times.length >= count)
-        resolve(Math.max(fcp, ...times));
+      if (fcp !== null && times.size >= count)
+        resolve(Math.max(fcp, ...times.values()));
     };
     new PerformanceObserver((list) => {
       for (const e of list.getEntries())
@@ -67,7 +66,8 @@ function paintedAt(count) {
     }).observe({ type: 'paint', buffered: true });
     new PerformanceObserver((list) => {
       for (const e of list.getEntries())
-        if (e.identifier === 'main-window') times.push(e.renderTime || e.loadTime);
+        if (e.identifier.startsWith('main-window '))
+          times.set(e.identifier, Math.min(times.get(e.identifier) ?? Infinity, e.renderTime || e.loadTime));
       done();
     }).observe({ type: 'element', buffered: true });
   });

@@ -249,15 +249,25 @@ function png(width, height, rgba) {
     out.writeUInt32BE(crc(out.subarray(4, 8 + data.length)), 8 + data.length);
     return out;
   };
+  // The core draws without anti-aliasing, in few colours: a palette, each pixel one byte.
+  const words = new Uint32Array(rgba.buffer.slice(rgba.byteOffset, rgba.byteOffset + width * height * 4));
+  const palette = [...new Set(words)];
+  if (palette.length > 256 || palette.some((w) => w >>> 24 !== 0xFF))
+    throw new Error('first_screen: a surface of more than 256 opaque colours');
+  const indexOf = new Map(palette.map((w, i) => [w, i]));
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0);
   header.writeUInt32BE(height, 4);
-  header.set([8, 6, 0, 0, 0], 8);  // 8 bits, RGBA
-  const rows = Buffer.alloc((width * 4 + 1) * height);
+  header.set([8, 3, 0, 0, 0], 8);  // 8 bits, palette
+  const plte = Buffer.alloc(palette.length * 3);
+  palette.forEach((w, i) => plte.set([w & 0xFF, (w >>> 8) & 0xFF, (w >>> 16) & 0xFF], i * 3));
+  const rows = Buffer.alloc((width + 1) * height);
   for (let y = 0; y < height; ++y)
-    Buffer.from(rgba.buffer, rgba.byteOffset + y * width * 4, width * 4).copy(rows, y * (width * 4 + 1) + 1);
+    for (let x = 0; x < width; ++x)
+      rows[y * (width + 1) + 1 + x] = indexOf.get(words[y * width + x]);
   return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
-                        chunk('IDAT', deflateSync(rows, { level: 9 })), chunk('IEND', Buffer.alloc(0))]);
+                        chunk('PLTE', plte), chunk('IDAT', deflateSync(rows, { level: 9 })),
+                        chunk('IEND', Buffer.alloc(0))]);
 }
 
 // The page's Content-Security-Policy takes no style attributes: each element's styles become a

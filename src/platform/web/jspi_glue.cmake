@@ -42,5 +42,4 @@ rewrite("the entry points" "(Module\\[\"_quorvel_[a-z_]+\"\\]=)(Module\\[\"asm\"
         "\\1WebAssembly.promising(\\2)" ${entry_count})
 
 file(WRITE ${OUT}.tmp "${glue}")
-file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
-file(REMOVE ${OUT}.tmp)
+file(RENAME ${OUT}.tmp ${OUT})

@@ -59,12 +59,12 @@ const page = {
       timed = true;
       takeOver();
       // What a student waits for at the start, for the browser's Element Timing (read by
-      // bench/web_load.mjs): the first window's title, menu items and buttons.
+      // bench/web_load.mjs): the first window's title, menu items and buttons, each under a
+      // name of its own, which the first screen's (index.html) share.
       const w = windows.get(id);
       const parts = w ? [w.bar.querySelector('.caption'), ...(w.menubar ? w.menubar.children : []),
                          ...w.client.querySelectorAll('button')] : [];
-      for (const part of parts)
-        part?.setAttribute('elementtiming', 'main-window');
+      parts.forEach((part, i) => part?.setAttribute('elementtiming', 'main-window ' + i));
     }
     showWindow(id, visible);
   },
