@@ -219,7 +219,9 @@ Module.instantiateWasm = (imports, receive) => {
   return {};
 };
 runInThisContext(readFileSync(join(pageDir, 'quorvel-asyncify.js'), 'utf8'), { filename: 'quorvel-asyncify.js' });
-await window.quorvel.ready;
+// A program that never shows its main window fails the build, never holds it.
+await Promise.race([window.quorvel.ready, new Promise((_, reject) => setTimeout(
+  () => reject(new Error('first_screen: the main window was not shown within 30 s')), 30000).unref())]);
 // The surface reaches its canvas in the frame after the showing.
 await new Promise((r) => setTimeout(r, 100));
 
