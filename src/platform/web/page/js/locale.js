@@ -14,7 +14,7 @@ function separatorOf(language) {
 // Resolves once the first frame is on the screen: rendering runs before timers queued from a
 // frame's own callback. A hidden page paints no frame, so a timer stands in for it there.
 const FRAME_DUE_MS = 250;
-function afterFirstFrame() {
+export function afterFirstFrame() {
   return new Promise((resolve) => {
     setTimeout(resolve, FRAME_DUE_MS);
     requestAnimationFrame(() => setTimeout(resolve, 0));

@@ -127,6 +127,10 @@ globalThis.Module = {
   print: (t) => console.log(t),
   printErr: (t) => console.warn(t),
 };
-const glue = document.createElement('script');
-glue.src = (window.quorvelBuild ?? 'quorvel') + '.js';
-document.head.append(glue);
+// The first screen (index.html) is painted before the loader runs and the module compiles,
+// which would otherwise hold the frame; its files are on their way already (loading.js).
+locale.afterFirstFrame().then(() => {
+  const glue = document.createElement('script');
+  glue.src = (window.quorvelBuild ?? 'quorvel') + '.js';
+  document.head.append(glue);
+});
