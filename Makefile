@@ -129,13 +129,19 @@ web-test: web
 	ctest --preset web -j $(JOBS)
 
 # The page in headless Chromium, and in Firefox ESR and WebKitGTK on an Xvfb display, beside the
-# desktop build's surfaces for the same steps. npm ci runs again only when the lockfile is newer
-# than what it installed; PUPPETEER_SKIP_DOWNLOAD keeps it from fetching a browser.
+# desktop build's surfaces for the same steps, on the JSPI build and then (in Chromium) on the
+# Asyncify one. npm ci runs again only when the lockfile is newer than what it installed;
+# PUPPETEER_SKIP_DOWNLOAD keeps it from fetching a browser.
+WEB_FALLBACK_TESTS := first_screen.test.js focus.test.js page.test.js program.test.js smoke.test.js \
+                      surfaces.test.js windows.test.js
 web-browser-test: web-test build
 	@cd tests/web && if [ ! -f node_modules/.package-lock.json ] || \
 	    [ package-lock.json -nt node_modules/.package-lock.json ]; then \
 	    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund; fi
 	cd tests/web && node --test
+	@# The fallback build on every test of a page that a box or a walk goes through; the
+	@# server's answers, the fonts and the hostile loads are the same files in either build.
+	cd tests/web && QUORVEL_WEB_BUILD=asyncify node --test $(WEB_FALLBACK_TESTS)
 
 sanitize: deps
 	cmake --preset sanitize $(CONFIGURE) >/dev/null

@@ -23,15 +23,20 @@ inline constexpr char kHelpCaption[] = "Справка";
 void HelpCall(TForm* owner, const String& file, unsigned command, unsigned long context);
 
 // The help file of that name compiled into the program, found by ":/" and the name (the Windows
-// program carries Quorvel.hlp); empty where the program has none of that name.
+// program and the page carry Quorvel.hlp); empty where the program has none of that name.
 std::span<const unsigned char> EmbeddedHelp(std::string_view name);
+
+// The largest help file read; anything larger is refused unread.
+constexpr std::size_t kMaxHelpFileSize = 4 * 1024 * 1024;
+enum class HelpRead { Ok, Missing, Unreadable, TooLarge };
+// The contents of the help file named `file` (a bare file name): on a system with files looked
+// for as below, else the copy compiled in (help_files.cpp); the page links a source of its own
+// that reads only the compiled-in copy, so that its module needs no file system.
+HelpRead LoadHelpFile(const String& file, String& contents);
 
 // The directories searched for a help file, in order: the executable's, then (not on Windows,
 // where nothing is installed around the program) the data directory of the tree it is in.
 std::vector<String> HelpSearchDirs();
-// The largest help file read; anything larger is refused unread.
-constexpr std::size_t kMaxHelpFileSize = 4 * 1024 * 1024;
-enum class HelpRead { Ok, Unreadable, TooLarge };
 // Reads a regular file of at most kMaxHelpFileSize bytes; never blocks on a FIFO or a device.
 HelpRead ReadHelpFile(const String& path, String& contents);
 // `file`'s full path in the first of those directories that holds an entry of that name, whatever

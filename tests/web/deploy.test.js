@@ -35,7 +35,8 @@ function release(dir, mark, when) {
   return {
     dir,
     version: list.match(/QUORVEL_VERSION = '(\w+)'/)[1],
-    files: [...list.matchAll(/url: '([^']+)', size: \d+, sha256: '(\w+)'/g)].map(([, url, sha256]) => ({ url, sha256 })),
+    files: [...list.matchAll(/url: '([^']+)', size: \d+, sha256: '(\w+)'(?:, build: '(\w+)')?/g)]
+      .map(([, url, sha256, build]) => ({ url, sha256, build })),
   };
 }
 
@@ -101,7 +102,10 @@ async function offlineCopyIs(page, release) {
     }
     return out;
   });
-  const want = new Map(release.files.map(({ url, sha256: sum }) => [url === './' ? '' : url, sum]));
+  // The worker keeps the files of the one build the page runs.
+  const build = (await page.evaluate(() => window.quorvelBuild)) === 'quorvel-asyncify' ? 'asyncify' : 'jspi';
+  const want = new Map(release.files.filter((f) => !f.build || f.build === build)
+    .map(({ url, sha256: sum }) => [url === './' ? '' : url, sum]));
   for (const [url, sum] of held)
     assert.equal(sum, want.get(url), `${url} in the offline copy is not release ${release.version}'s`);
   assert.equal(held.length, want.size);

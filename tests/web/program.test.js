@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
   answerBox,
+  BUILD_QUERY,
   button,
   controlNamed,
   formNamed,
@@ -272,7 +273,7 @@ describe('tasks window', () => {
 });
 
 describe('offline', () => {
-  test('after one visit the page opens with the network gone', async () => {
+  test('after one visit the page opens with the network gone, its worker keeping only the build it runs', async () => {
     const program = await startProgram();
     try {
       const { page, server } = program;
@@ -281,6 +282,16 @@ describe('offline', () => {
       await page.reload();
       await waitReady(page);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      const build = BUILD_QUERY ? 'quorvel-asyncify' : 'quorvel';
+      assert.equal(await page.evaluate(() => window.quorvelBuild), build);
+      const kept = await page.evaluate(async () => {
+        const names = [];
+        for (const name of await caches.keys())
+          for (const request of await (await caches.open(name)).keys())
+            names.push(new URL(request.url).pathname.slice(1));
+        return names.filter((n) => /^quorvel.*\.(js|wasm)$/.test(n)).sort();
+      });
+      assert.deepEqual(kept, [build + '.js', build + '.wasm']);
       server.offline = true;
       await program.context.setOffline(true);
       await page.reload();

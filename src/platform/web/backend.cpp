@@ -1,7 +1,8 @@
 // The browser backend: each form a window of the page, its controls DOM elements, its surface one
 // canvas showing the core's pixels. The page's script (the modules in page/js/) does the DOM
 // work; this file passes the core's calls to it and the page's events back to the core. A box
-// waits for its answer through Asyncify, so that a handler that shows one goes on unchanged.
+// waits for its answer through JSPI, or Asyncify where the browser has no JSPI, so that a
+// handler that shows one goes on unchanged.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -138,22 +139,27 @@ EM_JS(void, page_set_caption, (int id, const char* text, int length), {
 EM_JS(void, page_set_face, (int id, const void* bits, int width, int height), {
     Module.quorvelPage.setFace(id, bits, width, height);
 });
-EM_ASYNC_JS(int, page_run_box, (const char* caption, int captionLength, const char* text,
-                                int textLength, const char* icon, int iconLength,
-                                const int* results, const char* const* texts,
-                                const int* textLengths, int count,
-                                int defaultButton, int cancelButton, int cancelResult,
-                                int wrapWidth, int buttonWidth, int buttonHeight), {
-    const page = Module.quorvelPage;
-    // `texts` holds each button's caption as shown, then its access letter.
-    const at = (k) => page.text(HEAPU32[(texts >> 2) + k], HEAP32[(textLengths >> 2) + k]);
-    const buttons = [];
-    for (let i = 0; i < count; ++i)
-        buttons.push({caption: at(2 * i), letter: at(2 * i + 1), result: HEAP32[(results >> 2) + i]});
-    return await page.runBox(page.text(caption, captionLength), page.text(text, textLength),
-                             page.text(icon, iconLength), buttons, defaultButton, cancelButton,
-                             cancelResult, {wrapWidth, buttonWidth, buttonHeight});
+#define BOX_PARAMS                                                                             \
+    (const char* caption, int captionLength, const char* text, int textLength, const char* icon,  \
+     int iconLength, const int* results, const char* const* texts, const int* textLengths,        \
+     int count, int defaultButton, int cancelButton, int cancelResult, int wrapWidth,             \
+     int buttonWidth, int buttonHeight)
+#ifdef QUORVEL_JSPI
+// Its import is suspending (jspi_glue.cmake): the module waits here for the promise's answer.
+EM_JS(int, page_run_box, BOX_PARAMS, {
+    return Module.quorvelPage.runBoxAt(caption, captionLength, text, textLength, icon, iconLength,
+                                       results, texts, textLengths, count, defaultButton,
+                                       cancelButton, cancelResult, wrapWidth, buttonWidth,
+                                       buttonHeight);
 });
+#else
+EM_ASYNC_JS(int, page_run_box, BOX_PARAMS, {
+    return await Module.quorvelPage.runBoxAt(caption, captionLength, text, textLength, icon,
+                                             iconLength, results, texts, textLengths, count,
+                                             defaultButton, cancelButton, cancelResult, wrapWidth,
+                                             buttonWidth, buttonHeight);
+});
+#endif
 EM_JS(void, page_show_help, (int owner, const char* caption, int captionLength,
                              const char* shut, int shutLength, const char* title, int titleLength,
                              const char* text, int textLength), {

@@ -9,6 +9,9 @@ import { startServer } from './server.js';
 
 export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 export const PAGE_DIR = resolve(process.env.QUORVEL_WEB_PAGE ?? join(ROOT, 'build', 'web', 'page'));
+// The program's build the page runs: its own choice (JSPI where the browser has it), or with
+// QUORVEL_WEB_BUILD=asyncify the fallback, which the page's `?asyncify` asks for.
+export const BUILD_QUERY = process.env.QUORVEL_WEB_BUILD === 'asyncify' ? '?asyncify' : '';
 
 // Debian's browser, never a downloaded one: QUORVEL_CHROMIUM, else `chromium` on PATH.
 export function chromiumPath() {
@@ -44,6 +47,7 @@ export async function launchBrowser({
   deviceScaleFactor = 1,
   isMobile = false,
   hasTouch = false,
+  serviceWorkers = 'allow',
 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'quorvel-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -55,6 +59,7 @@ export async function launchBrowser({
     isMobile,
     hasTouch,
     locale,
+    serviceWorkers,
   });
   context.setDefaultTimeout(10_000);
   return {
@@ -86,7 +91,7 @@ export async function startProgram({ browser: given, answer = null, ready = true
     page.on('response', (r) => {
       if (r.status() >= 400) errors.push(`${r.status()} ${new URL(r.url()).pathname}`);
     });
-    await page.goto(server.url, { waitUntil: ready ? 'load' : 'commit' });
+    await page.goto(server.url + BUILD_QUERY, { waitUntil: ready ? 'load' : 'commit' });
     if (ready) await waitReady(page);
     return {
       page,

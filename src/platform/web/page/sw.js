@@ -25,9 +25,12 @@ async function fetchWhole({url, size, sha256}) {
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     // Everything is checked before anything is kept, so that a cache is never half-filled.
-    const responses = await Promise.all(QUORVEL_FILES.map(fetchWhole));
+    // The build the page chose (loading.js), which tells the worker when it asked for the fallback.
+    const build = 'Suspending' in WebAssembly && !new URL(location.href).searchParams.has('asyncify') ? 'jspi' : 'asyncify';
+    const files = QUORVEL_FILES.filter((f) => !f.build || f.build === build);
+    const responses = await Promise.all(files.map(fetchWhole));
     const cache = await caches.open(QUORVEL_CACHE);
-    await Promise.all(QUORVEL_FILES.map(({url}, i) => cache.put(url, responses[i])));
+    await Promise.all(files.map(({url}, i) => cache.put(url, responses[i])));
     await self.skipWaiting();
   })().catch(async (e) => {
     await caches.delete(QUORVEL_CACHE);

@@ -1,5 +1,5 @@
 // The decimal separator of the browser's language, for the program's numbers.
-import { send } from './queue.js';
+import { call, enqueue, send } from './queue.js';
 
 function separatorOf(language) {
   try {
@@ -11,11 +11,24 @@ function separatorOf(language) {
   }
 }
 
+// Resolves once the first frame is on the screen: rendering runs before timers queued from a
+// frame's own callback. A hidden page paints no frame, so a timer stands in for it there.
+const FRAME_DUE_MS = 250;
+export function afterFirstFrame() {
+  return new Promise((resolve) => {
+    setTimeout(resolve, FRAME_DUE_MS);
+    requestAnimationFrame(() => setTimeout(resolve, 0));
+  });
+}
+
 // The locale's number format takes ICU tens of milliseconds to load the first time: the
-// program starts with the point and learns the page's own separator right after its first
-// paint, before any event of the user's, which the queue keeps in order behind it.
+// program starts with the point and learns the page's own separator once its first frame is
+// painted. The queue holds that as its first job, so no event of the user's overtakes it.
 export function decimalSeparator() {
-  setTimeout(() => send('quorvel_separator', [separatorOf(navigator.language)]), 0);
+  enqueue(async () => {
+    await afterFirstFrame();
+    return call('quorvel_separator', [separatorOf(navigator.language)]);
+  });
   return 46;
 }
 

@@ -6,12 +6,12 @@ const encoder = new TextEncoder();
 const queue = [];
 let running = null;  // the event being handled, a promise
 
-function call(name, args) {
+export function call(name, args) {
   return Module.ccall(name, null, args.map(() => 'number'), args, {async: true});
 }
 
 // Whether the event was taken.
-function enqueue(run) {
+export function enqueue(run) {
   if (state.modal || state.ended)
     return false;
   queue.push(run);
