@@ -42,6 +42,16 @@ describe('a file that fails to load', () => {
     });
   }
 
+  test('a .wasm that never arrives shows the line after a longer wait', async () => {
+    const program = await visit(only('/quorvel.wasm', () => new Promise(() => {})));
+    try {
+      await failure(program.page).waitFor({ state: 'visible', timeout: 40_000 });
+      assert.equal(await button(program.page, 'Попробовать снова').isVisible(), true);
+    } finally {
+      await program.close();
+    }
+  });
+
   test('a module that never arrives shows the line after a wait', async () => {
     const program = await visit(only('/js/blit.js', () => new Promise(() => {})));
     try {

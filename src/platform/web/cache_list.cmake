@@ -18,6 +18,20 @@ foreach(file IN LISTS files)
   endif()
 endforeach()
 
+# UNSEAL: the addresses only given back as they were, for a step that runs the page's own script
+# from the folder before it is sealed again (first_screen.mjs): a folder half made again, some
+# files new and some sealed, would load a module twice under two addresses.
+if(UNSEAL)
+  foreach(file IN LISTS rewritten)
+    file(READ ${DIR}/${file} text)
+    string(REGEX REPLACE "\\?v=[0-9a-f]+" "" plain "${text}")
+    if(NOT plain STREQUAL text)
+      file(WRITE ${DIR}/${file} "${plain}")
+    endif()
+  endforeach()
+  return()
+endif()
+
 set(all "")
 foreach(file IN LISTS files)
   if(file IN_LIST rewritten)

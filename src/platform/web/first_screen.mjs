@@ -180,6 +180,7 @@ for (const id of ['desktop', 'taskbar']) {
 const VIEWPORT = [1280, 900];  // where the build places the window; the page's CSS re-places it
 globalThis.window = globalThis;
 globalThis.document = {
+  documentElement: new Element('html'),
   body,
   head,
   title: '',

@@ -38,8 +38,12 @@ list(LENGTH entries entry_count)
 if(entry_count EQUAL 0)
   message(FATAL_ERROR "jspi_glue: no quorvel_* entry points in ${BACKEND}")
 endif()
-rewrite("the entry points" "(Module\\[\"_quorvel_[a-z_]+\"\\]=)(Module\\[\"asm\"\\]\\[\"[A-Za-z0-9_$]+\"\\])"
-        "\\1WebAssembly.promising(\\2)" ${entry_count})
+# Only the events' entry points (void): the others, such as the resampling the page calls for its
+# pixels, answer at once and must stay plain calls.
+list(TRANSFORM entries REPLACE "EMSCRIPTEN_KEEPALIVE void " "")
+list(JOIN entries "|" names)
+rewrite("the entry points" "(Module\\[\"_(${names})\"\\]=)(Module\\[\"asm\"\\]\\[\"[A-Za-z0-9_$]+\"\\])"
+        "\\1WebAssembly.promising(\\3)" ${entry_count})
 
 file(WRITE ${OUT}.tmp "${glue}")
 file(RENAME ${OUT}.tmp ${OUT})

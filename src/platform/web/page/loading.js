@@ -25,8 +25,11 @@
     document.head.append(link);
   }
 
-  // Long enough for the scripts on a slow line; the .wasm after them has a failure of its own.
+  // Long enough for the scripts on a slow line; the .wasm after them has a failure of its own
+  // when it arrives broken, and the program as a whole, some 250 KB, a longer wait of its own
+  // (a download that hangs ends nowhere else).
   const SCRIPTS_DUE_MS = 10000;
+  const PROGRAM_DUE_MS = 30000;
   const me = document.currentScript;
   let started = false;
   let failed = false;
@@ -104,4 +107,5 @@
     if (!scripts.every((s) => loaded.has(s)))
       fail();
   }, SCRIPTS_DUE_MS);
+  setTimeout(fail, PROGRAM_DUE_MS);
 })();
