@@ -340,6 +340,9 @@ TEST_F(HelpFileBesideExecutable, OnlyTheContextCommandDoesAnything) {
 TEST(EmbeddedHelpFile, IsReadUnlessATeachersFileLiesBesideTheProgram) {
     if (EmbeddedHelp(":/Quorvel.hlp").empty())
         GTEST_SKIP() << "this build reads its help file from beside the program only";
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "under node the tests carry the help file on their file system, beside them";
+#endif
     EXPECT_TRUE(EmbeddedHelp(":/photo.bmp").empty());
     ASSERT_EQ(LocateHelpFile("Quorvel.hlp"), "") << "the build put a help file beside the test";
     const std::optional<recording::HelpRecord>& help = recording::Current().Help();
