@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program walked under Wine by our driver (walk.cpp): every lesson of tests/web/steps.txt
 # with each form's client compared, pixel for pixel, with the desktop build's surfaces for the
-# same steps, then walk.txt's captions, states, boxes and keys; then at 150 % its sizes and
-# places (walk-150.txt) and walk-scaled.txt's surfaces, compared with the desktop's as shown at
-# the same scale.
+# same steps, then walk.txt's captions, states, boxes and keys; then at 150 % and at 125 % their
+# sizes and places (walk-150.txt, walk-125.txt) and walk-scaled.txt's surfaces, compared with the
+# desktop's as shown at the same scale.
 # A display, a Wine prefix and a folder of their own; nothing is left behind.
 #
 #   walk.sh QUORVEL_EXE WALK_EXE DUMP_SURFACES
@@ -19,7 +19,7 @@ mkdir -p "$work/surfaces" "$work/out" "$work/program"
 # The desktop's surfaces for the same steps, as PPM for the driver, while Wine sets its prefix up.
 (
     QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 \
-        "$dump" "$here/../web/steps.txt" "$work/surfaces" 1.5 &&
+        "$dump" "$here/../web/steps.txt" "$work/surfaces" 1.5 1.25 &&
         for png in "$work/surfaces"/*.png; do convert "$png" -depth 8 "ppm:${png%.png}.ppm"; done
 ) >"$work/dump.log" 2>&1 &
 dumping=$!
@@ -45,8 +45,8 @@ exe=$(win "$work/program/$(basename "$program")")
 wine "$walker" --box "$exe" --version "Quorvel 1." || { keep=1; exit 1; }
 wine "$walker" --box "$exe" --help "Использование: Quorvel.exe [--help | --version]" ||
     { keep=1; exit 1; }
-# Again at 150 %: the program is per-monitor aware and scales itself.
-for dpi in 144:150; do
+# Again at 150 % and at 125 %: the program is per-monitor aware and scales itself.
+for dpi in 144:150 120:125; do
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${dpi%:*}" /f \
         >/dev/null 2>&1
     wineserver -w
