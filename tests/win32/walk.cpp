@@ -30,6 +30,8 @@
 //   client FORM W H             the form's client is W x H device pixels
 //   place FORM CONTROL L T W H  the control stands there in the client, in device pixels
 //   shot NAME                   the whole screen saved as OUTDIR/NAME.ppm, to look at
+//   scale S                     the dumps after it compare with the desktop's surfaces as shown
+//                               at S device pixels a pixel (NAME@S.ppm, dump_surfaces' SCALE)
 // Every failure names its step; the status is then 1.
 #ifndef UNICODE
 #define UNICODE
@@ -389,6 +391,7 @@ class Walker {
     void Dump(const std::string& name, HWND form);
 
     std::string outDir_, surfaces_;
+    std::string scale_;  // "@S" after a scale step
     std::optional<std::string> answer_;
     std::optional<std::string> box_;
 };
@@ -428,7 +431,8 @@ void Walker::Dump(const std::string& name, HWND form) {
     HWND client = Client(form);
     // Nothing of the program's above the form for the capture; its activation stays as it is.
     SetWindowPos(form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    const Image surface = ReadPpm(surfaces_ + "/" + name + ".ppm");
+    const std::string shown = name + scale_;
+    const Image surface = ReadPpm(surfaces_ + "/" + shown + ".ppm");
     std::optional<std::string> difference;
     Image screen;
     // The window system shows the painting a moment after it is done (longer on a loaded machine).
@@ -440,8 +444,8 @@ void Walker::Dump(const std::string& name, HWND form) {
         if (!difference)
             return;
     }
-    WritePpm(outDir_ + "/" + name + ".ppm", screen);
-    throw Failure{name + ": " + *difference + " in the surface (saved as " + name + ".ppm)"};
+    WritePpm(outDir_ + "/" + shown + ".ppm", screen);
+    throw Failure{shown + ": " + *difference + " in the surface (saved as " + shown + ".ppm)"};
 }
 
 void Walker::Step(const std::string& line) {
@@ -454,6 +458,9 @@ void Walker::Step(const std::string& line) {
         answer_ = w[1];
     } else if (verb == "box") {
         box_ = line.substr(4);
+    } else if (verb == "scale") {
+        Need(w, 2, "scale S");
+        scale_ = "@" + w[1];
     } else if (verb == "dump") {
         Need(w, 3, "dump NAME FORM");
         Dump(w[1], FormWindow(w[2]));
