@@ -331,6 +331,13 @@ put('<div id="desktop"></div>', `<div id="desktop">${windowHtml}</div>`);
 put('<div id="taskbar" role="toolbar" aria-label="Панель задач"></div>',
     `<div id="taskbar" role="toolbar" aria-label="Панель задач">${tasksHtml}</div>`);
 writeFileSync(join(pageDir, 'index.html'), index);
+// Where the page fits its desktop to the screen (a window larger than the viewport, a touch
+// screen) or draws it resampled (a fractional ratio), the program's own first frame differs from
+// this one: there the page waits for it. Shown there, a window wider than the viewport would also
+// widen a phone's page for good.
+rules.push(`@media (max-width: ${outerWidth - 1}px), (max-height: ${taskbarHeight + outerHeight - 1}px), ` +
+           '(pointer: coarse), (min-resolution: 1.01dppx) and (max-resolution: 1.99dppx) ' +
+           '{ [data-first-screen] { display: none !important; } }');
 writeFileSync(join(pageDir, 'first-screen.css'),
   '/* Written by the build (first_screen.mjs): the main window\'s first screen. */\n' + rules.join('\n') + '\n');
 process.exit(0);
