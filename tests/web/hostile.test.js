@@ -42,25 +42,22 @@ describe('a file that fails to load', () => {
     });
   }
 
-  test('a .wasm that never arrives shows the line after a longer wait', async () => {
-    const program = await visit(only('/quorvel.wasm', () => new Promise(() => {})));
-    try {
-      await failure(program.page).waitFor({ state: 'visible', timeout: 40_000 });
-      assert.equal(await button(program.page, 'Попробовать снова').isVisible(), true);
-    } finally {
-      await program.close();
-    }
-  });
-
-  test('a module that never arrives shows the line after a wait', async () => {
-    const program = await visit(only('/js/blit.js', () => new Promise(() => {})));
-    try {
-      await failure(program.page).waitFor({ state: 'visible', timeout: 15_000 });
-      assert.equal(await button(program.page, 'Попробовать снова').isVisible(), true);
-    } finally {
-      await program.close();
-    }
-  });
+  // The scripts have a wait of their own; the program as a whole a longer one.
+  const hanging = [
+    ['a module', '/js/blit.js', 'a wait', 15_000],
+    ['a .wasm', '/quorvel.wasm', 'a longer wait', 40_000],
+  ];
+  for (const [what, path, wait, timeout] of hanging) {
+    test(`${what} that never arrives shows the line after ${wait}`, async () => {
+      const program = await visit(only(path, () => new Promise(() => {})));
+      try {
+        await failure(program.page).waitFor({ state: 'visible', timeout });
+        assert.equal(await button(program.page, 'Попробовать снова').isVisible(), true);
+      } finally {
+        await program.close();
+      }
+    });
+  }
 });
 
 // Until the page's worker has installed or given up.
