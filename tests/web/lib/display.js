@@ -49,7 +49,21 @@ export async function startDisplay({ width = 1400, height = 1000 } = {}) {
     throw e;
   }
   const display = `:${said.trim()}`;
-  const env = { ...process.env, DISPLAY: display };
+  // A session bus of the display's own: without one, the browsers' libraries start one through
+  // X that outlives the tests.
+  const bus = track(spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'],
+    { stdio: ['ignore', 'pipe', 'ignore'] }));
+  bus.on('error', () => {});
+  let address = '';
+  bus.stdout.on('data', (b) => { address += b; });
+  try {
+    await until('the session bus', () => /\n/.test(address), bus, 100);
+  } catch (e) {
+    await stop(bus);
+    await stop(xvfb);
+    throw e;
+  }
+  const env = { ...process.env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: address.trim() };
   delete env.WAYLAND_DISPLAY;
   // openbox announces itself on the root window once it manages the screen; under load it
   // sometimes gives up at the start, and a second one comes up.
@@ -73,6 +87,7 @@ export async function startDisplay({ width = 1400, height = 1000 } = {}) {
     } catch (e) {
       await stop(wm);
       if (attempt === 2) {
+        await stop(bus);
         await stop(xvfb);
         throw new Error(`${e.message} on ${display}: ${complaint.trim().split('\n').slice(-3).join(' / ')}`);
       }
@@ -83,6 +98,7 @@ export async function startDisplay({ width = 1400, height = 1000 } = {}) {
     env,
     async close() {
       await stop(wm);
+      await stop(bus);
       await stop(xvfb);
     },
   };
