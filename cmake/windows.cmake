@@ -54,7 +54,7 @@ else()
   set(QUORVEL_WINDOWS_SUFFIX "")
 endif()
 
-# The icon at the spec's 32 x 32 and, for Explorer's larger views and high scales, at 64 and 256
+# The icon at its own 32 x 32 and, for Explorer's larger views and high scales, at 64 and 256
 # in whole pixels (nearest neighbour, as the surfaces are scaled), with a 16 x 16 for small views.
 find_program(QUORVEL_CONVERT NAMES convert-im6.q16 convert REQUIRED)
 set(QUORVEL_WINDOWS_ICON ${PROJECT_BINARY_DIR}/quorvel-windows.ico)

@@ -12,12 +12,7 @@
 #include "platform/help.h"
 
 #ifdef _WIN32
-// After the core's headers: its macros (TextOut, CreateWindow) would rename their functions.
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/program_path.h"
 #endif
 
 namespace {
@@ -36,18 +31,7 @@ String Utf8FromPath(const std::filesystem::path& path) {
 // The running program's own file, empty when the system cannot say.
 std::filesystem::path ExecutablePath() {
 #ifdef _WIN32
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-        if (n == 0)
-            return {};
-        if (n < buffer.size())
-            return std::filesystem::path(buffer.substr(0, n));
-        // Cut short: long paths reach 32767 characters.
-        if (buffer.size() >= 32768)
-            return {};
-        buffer.resize(buffer.size() * 2);
-    }
+    return WindowsProgramPath();
 #else
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
