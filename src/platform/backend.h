@@ -30,6 +30,13 @@ struct ClientLayout {
     int hpage = 1, vpage = 1;
 };
 
+// The controls one container holds as assistive technology reads them, first to last.
+struct ReadingGroup {
+    TControl* container = nullptr;  // nullptr: the client
+    std::vector<TControl*> controls;
+    bool operator==(const ReadingGroup&) const = default;
+};
+
 // A form's top-level window: a title bar with a close box, the menu bar, the host area that holds
 // the client (the surface and the windowed controls) and the scroll bars.
 class Window {
@@ -57,6 +64,11 @@ class Window {
         (void)description;
     }
     virtual void ApplyLayout(const ClientLayout& layout) = 0;
+    // Where assistive technology reads each control and in what order (TForm's ReadingOrder):
+    // the client first, then each container that holds any, in the order they were made. Told
+    // once every control's view exists, and again whenever a control's place changes it. A
+    // backend whose tree never reads out of place ignores it.
+    virtual void ReadingOrderChanged(const std::vector<ReadingGroup>& order) { (void)order; }
     // The window frame's top-left on the screen.
     virtual TPoint FramePos() const = 0;
     // Builds the menu bar from the form's menu (if it has items) and sets the tab order.

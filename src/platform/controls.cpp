@@ -153,6 +153,8 @@ void TLabel::AutoSizeToCaption() {
         w = std::max(w, glyphs::TextWidth(face, line));
     Resize(w, glyphs::LineHeight(face) * int(std::max<std::size_t>(1, Lines().size())));
     OwnerForm()->PlaceControl(*this);
+    // A label grown off a group box is read on the client, and the other way round.
+    OwnerForm()->TellReadingOrder();
 }
 
 void TLabel::PaintOn(const TRect& clip) {

@@ -24,6 +24,9 @@ TForm::TForm() : canvas_(std::make_unique<TCanvas>(*this)) {
 TForm::~TForm() {
     if (Application)
         Application->RemoveForm(this);
+    // The window reads no control that is gone.
+    if (window_ && !toldOrder_.empty())
+        window_->ReadingOrderChanged({});
     // Children before parents: a parent's native window takes its children's along.
     for (auto it = owned_.rbegin(); it != owned_.rend(); ++it)
         it->reset();
@@ -182,6 +185,7 @@ void TForm::Realize() {
         c->view_->ApplyEnabled();
     }
     window_->FinishLayout(TabOrder());
+    TellReadingOrder();
     TellDescription();
 }
 

@@ -152,6 +152,14 @@ class TForm : public TObject {
     void HostResized(TPoint size);
     void ScrollTo(TPoint to);
     void HelpRequest(bool fromMenu);
+    // The order assistive technology reads the controls in, from their places in the layout
+    // (which hold while a control is hidden): a control lies in its parent, or, on the client,
+    // in the smallest group box or panel made before it that holds it whole; inside each, row
+    // by row from the top, left to right in a row. A row is what starts above the middle of a
+    // control already in it. The stacking stays as the layout made it.
+    std::vector<backend::ReadingGroup> ReadingOrder() const;
+    // Tells the window the reading order when it differs from what it was last told.
+    void TellReadingOrder();
     // Focusable controls in tab order; a container's children come at the container's place.
     std::vector<TControl*> TabOrder() const;
     void PlaceControl(TControl& c);
@@ -190,6 +198,7 @@ class TForm : public TObject {
     bool surfaceReady_ = false;
     String toldDescription_;
     bool descriptionTold_ = false;
+    std::vector<backend::ReadingGroup> toldOrder_;
     Region invalid_;
     TPoint scroll_;
     backend::ClientLayout layout_;
@@ -213,6 +222,9 @@ struct FormSeam {
     static TPoint ScrollPos(const TForm& f) { return f.scroll_; }
     // The control that has the keyboard focus while the form is active.
     static TControl* Focus(const TForm& f) { return f.ShownFocus(); }
+    static std::vector<backend::ReadingGroup> ReadingOrder(const TForm& f) {
+        return f.ReadingOrder();
+    }
     // What the surface shows in words, one drawing a line (FormSurface::Description); empty
     // while nothing described is drawn.
     static String SurfaceDescription(const TForm& f) {

@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QWidget>
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "app/Unit2.h"
@@ -122,6 +124,52 @@ TEST_F(ModelsAccessible, ThePhotographIsOutOfTheTree) {
         EXPECT_TRUE(labelSeen) << "the painted label stays";
         EXPECT_EQ(client->indexOfChild(photo), -1);
     }
+}
+
+// Every accessible under `node`, depth first; fails where a child does not name `node` as its
+// parent or its index, which would send a client walking the tree in circles.
+void Walk(QAccessibleInterface* node, std::vector<QAccessibleInterface*>& out) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->parent(), node) << child->text(QAccessible::Name).toStdString();
+        EXPECT_EQ(node->indexOfChild(child), i) << child->text(QAccessible::Name).toStdString();
+        out.push_back(child);
+        Walk(child, out);
+    }
+}
+
+TEST_F(ModelsAccessible, TheTreeReadsEachAnswerAfterItsFieldAndButtonBothWaysAlike) {
+    TForm2& f = *Form2;
+    DemandLineDrawn();
+    for (TForm* form :
+         {static_cast<TForm*>(Form1), static_cast<TForm*>(Form2), static_cast<TForm*>(Form3)}) {
+        form->SetVisible(true);
+        Application->ProcessMessages();
+        std::vector<QAccessibleInterface*> read;
+        Walk(QAccessible::queryAccessibleInterface(qtbackend::WindowWidget(*form)), read);
+        if (form != Form2)
+            continue;
+        const auto at = [&read](TControl* c) {
+            return std::find(read.begin(), read.end(), Of(c)) - read.begin();
+        };
+        for (auto [field, button, answer] :
+             {std::tuple<TControl*, TControl*, TControl*>{f.Edit1, f.Button3, f.Panel2},
+              {f.Edit2, f.Button12, f.Panel8}}) {
+            EXPECT_LT(at(field), at(button)) << button->Name();
+            EXPECT_LT(at(button), at(answer)) << answer->Name();
+            EXPECT_LT(at(answer), std::ssize(read));
+        }
+        EXPECT_EQ(Of(f.Edit1)->parent(), Of(f.GroupBox1)) << "read on the box it lies on";
+    }
+    // Read elsewhere, the controls keep what they are.
+    QAccessibleInterface* button = Of(f.Button3);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), "составляет");
+    ASSERT_NE(button->actionInterface(), nullptr);
+    EXPECT_EQ(button->actionInterface()->actionNames().value(0),
+              QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(Of(f.Label2)->role(), QAccessible::StaticText);
 }
 
 }  // namespace

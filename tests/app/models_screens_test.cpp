@@ -3,14 +3,17 @@
 // handler leaves as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Unit2.h"
 #include "app/UnitQuorvel.h"
 #include "platform/application.h"
+#include "support/recording/recording.h"
 
 namespace {
 
@@ -329,6 +332,53 @@ TEST_F(ModelsScreens, NumbersTypedInOneLessonShowInTheNextUnderItsCaptions) {
     EXPECT_EQ(Form2->Edit2->Text(), "");
     EXPECT_EQ(Form2->Panel2->Caption(), "");
     EXPECT_EQ(Form2->Panel8->Caption(), "");
+}
+
+// The controls that show, as assistive technology reads them: each container's controls where
+// the container comes.
+std::vector<std::string> ShownReading() {
+    const auto& order = recording::WindowOf(*Form2).readingOrder;
+    std::vector<std::string> out;
+    const std::function<void(const TControl*)> read = [&](const TControl* container) {
+        for (const backend::ReadingGroup& g : order) {
+            if (g.container != container)
+                continue;
+            for (const TControl* c : g.controls) {
+                if (c->Showing())
+                    out.push_back(c->Name());
+                read(c);
+            }
+        }
+    };
+    read(nullptr);
+    return out;
+}
+
+TEST_F(ModelsScreens, EachLessonReadsItsAnswersAfterTheirFieldsAndButtons) {
+    struct Case {
+        Handler lesson;
+        std::vector<std::vector<std::string>> inOrder;
+    };
+    const Case cases[] = {
+        {kDemand, {{"Edit1", "Button3", "Panel2"}, {"Edit2", "Button12", "Panel8"}}},
+        {kSupply, {{"Edit1", "Button20", "Panel2"}, {"Edit2", "Button21", "Panel8"}}},
+        {kEquilibrium, {{"Button23", "Button24", "Button25", "Panel9", "Panel10"}}},
+    };
+    for (const Case& c : cases) {
+        Fire(c.lesson);
+        const std::vector<std::string> reading = ShownReading();
+        std::string shown;
+        for (const std::string& name : reading)
+            shown += " " + name;
+        for (const auto& names : c.inOrder) {
+            auto at = reading.begin();
+            for (const std::string& name : names) {
+                at = std::find(at, reading.end(), name);
+                ASSERT_NE(at, reading.end())
+                    << kHandlerNames[c.lesson] << ": " << name << " out of order in" << shown;
+            }
+        }
+    }
 }
 
 }  // namespace

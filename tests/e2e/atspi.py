@@ -31,6 +31,12 @@ Commands:
                        only until each of those lines has been heard
   press                perform the first match's first action (a button's press)
   client               print "x y w h" of the client area of --window (screen coordinates)
+  reading              print the showing controls of --window's client area in the order a
+                       screen reader reads them (the tree depth first), one "ROLE|NAME|RECT" a
+                       line (NAME and RECT as in "controls")
+  links                check that every child of every accessible of the program (or of
+                       --window) names it as its parent and gives its own index there; print
+                       each one that does not and exit 1
   controls             print every control of --window, one a line (format below)
   expect               wait until the controls of --window are exactly the lines read from
                        standard input, in any order; print what differs after --timeout
@@ -462,6 +468,44 @@ def first_difference(expected, found):
             f"found ...{best[max(0, n - 30):n + 30]!r}")
 
 
+def reading(win):
+    client = client_area(win)
+    ox, oy, _, _ = extents(client)
+    lines = []
+    for acc in list(walk(client))[1:]:
+        if showing(acc):
+            x, y, w, h = extents(acc)
+            lines.append(f"{acc.getRoleName()}|{escape(acc.name or '')}|{x - ox} {y - oy} {w} {h}")
+    return lines
+
+
+def same(a, b):
+    return a is not None and b is not None and a.path == b.path and \
+        a.get_process_id() == b.get_process_id()
+
+
+def broken_links(win):
+    """Children whose parent or index in it disagrees with the walk down to them."""
+    out = []
+
+    def check(acc, where):
+        for i in range(acc.childCount):
+            child = acc.getChildAtIndex(i)
+            if child is None:
+                out.append(f"{where}: child {i} missing")
+                continue
+            here = f"{where} > {child.getRoleName()} {child.name!r}"
+            if not same(child.parent, acc):
+                up = child.parent
+                out.append(f"{here}: parent is {up.getRoleName() + ' ' + repr(up.name) if up else None}")
+            if child.getIndexInParent() != i:
+                out.append(f"{here}: index {child.getIndexInParent()}, child {i}")
+            check(child, here)
+
+    check(win, f"{win.getRoleName()} {win.name!r}")
+    return out
+
+
 def print_tree(args):
     flags = {"showing": "S", "enabled": "E", "focused": "F", "default": "D"}
 
@@ -509,6 +553,15 @@ def main():
         for line in control_lines(one_window(args)):
             print(line)
         return 0
+    if args.command == "reading":
+        for line in reading(one_window(args)):
+            print(line)
+        return 0
+    if args.command == "links":
+        broken = [line for win in top_windows(args) for line in broken_links(win)]
+        for line in broken:
+            print(line)
+        return 1 if broken else 0
     if args.command == "expect":
         return expect_controls(args)
     if args.command == "tab-to":

@@ -13,8 +13,9 @@ CR=$'\r'
 # --- The expected state of a window's controls -----------------------------------------------
 # Each control is "Form.Name"; its parent is a group box of the same form or none. Handlers'
 # steps below set VIS, EN and CAP as the program's handlers must; expect_controls compares the
-# result with what AT-SPI shows.
-declare -A ROLE=() PARENT=() RECT=() CAP=() VIS=() EN=() MENU=() LABEL=()
+# result with what AT-SPI shows. A control made on the client but lying on a group box made before
+# it is read inside that box (READ), after the box's own.
+declare -A ROLE=() PARENT=() READ=() RECT=() CAP=() VIS=() EN=() MENU=() LABEL=()
 declare -a IDS=()
 
 # control FORM.NAME ROLE PARENT "LEFT TOP WIDTH HEIGHT" CAPTION VISIBLE (1 or 0)
@@ -27,6 +28,7 @@ hide() { local f=$1 c; shift; for c; do VIS[$f.$c]=0; done; }
 enable() { local f=$1 c; shift; for c; do EN[$f.$c]=1; done; }
 disable() { local f=$1 c; shift; for c; do EN[$f.$c]=0; done; }
 caption() { CAP[$1.$2]=$3; }
+read_in() { local f=$1 box=$2 c; shift 2; for c; do READ[$f.$c]=$box; done; }
 
 trim() {
     local s=$1
@@ -41,8 +43,17 @@ esc() {
     printf %s "${s//$'\n'/\\n}"
 }
 
+# The accessible name of control $1 (FORM.NAME): an edit field's is its caption panel's.
+model_name() {
+    if [[ ${ROLE[$1]} == text ]]; then
+        trim "${CAP[${1%%.*}.${LABEL[$1]}]}"
+    else
+        printf %s "${CAP[$1]}"
+    fi
+}
+
 expected_lines() { # FORM
-    local id parent showing states
+    local id parent holder showing states
     for id in "${IDS[@]}"; do
         [[ $id == "$1".* ]] || continue
         parent=${PARENT[$id]}
@@ -52,15 +63,16 @@ expected_lines() { # FORM
         [[ $showing == 1 ]] && states="showing"
         [[ ${EN[$id]} == 1 ]] && states+="${states:+ }enabled"
         [[ ${ROLE[$id]} == "push button" || ${ROLE[$id]} == text ]] && states+="${states:+ }focusable"
-        if [[ -n $parent ]]; then
-            parent="${ROLE[$1.$parent]} $(esc "${CAP[$1.$parent]}")"
+        holder=${READ[$id]:-$parent}
+        if [[ -n $holder ]]; then
+            parent="${ROLE[$1.$holder]} $(esc "${CAP[$1.$holder]}")"
         else
             parent=client
         fi
         # An edit field is named by its caption panel; what is typed is its text.
-        local name=${CAP[$id]} text=""
+        local name text=""
+        name=$(model_name "$id")
         if [[ ${ROLE[$id]} == text ]]; then
-            name=$(trim "${CAP[$1.${LABEL[$id]}]}")
             [[ ${CAP[$id]} == "$name" ]] || text="|text=$(esc "${CAP[$id]}")"
         fi
         printf '%s|%s|%s|%s|%s%s\n' "$parent" "${ROLE[$id]}" "$(esc "$name")" \
@@ -74,6 +86,27 @@ expect_controls() {
     local report
     report=$(expected_lines "$1" | e2e_atspi --window "$2" --timeout 5 expect 2>&1) ||
         e2e_fail "$3: $report"
+}
+
+# Fails unless window $2 reads form $1's controls $4... in this order, whatever it reads between
+# them (step $3).
+expect_reading() {
+    local form=$1 window=$2 when=$3 lines id line at=0 n
+    shift 3
+    lines=$(e2e_atspi --window "$window" reading) || e2e_fail "$when: the reading order of \"$window\" not read"
+    for id; do
+        line="${ROLE[$form.$id]}|$(esc "$(model_name "$form.$id")")|${RECT[$form.$id]}"
+        n=$(tail -n +"$((at + 1))" <<<"$lines" | grep -nxF -m1 -- "$line" | cut -d: -f1)
+        [[ -n $n ]] || e2e_fail "$when: $id ($line) is not read after $* before it; read: $lines"
+        at=$((at + n))
+    done
+}
+
+# Fails unless every accessible of the program has its children name it as their parent and
+# tell their own index (step $1): a screen reader walks both ways.
+expect_links() {
+    local report
+    report=$(e2e_atspi links 2>&1) || e2e_fail "$1: the tree's links disagree: $report"
 }
 
 # Prints form $1's control $2's rectangle on the screen.
@@ -194,6 +227,7 @@ menu item О программе  |menu item|*|.|enabled
 e2e_start_program
 e2e_client_origin Quorvel "Выход" 272 480
 expect_controls Form1 Quorvel "main window at start"
+expect_links "the main window at start"
 expect_tab_walk Form1 Quorvel "in the main window" Button1 Button2 Button3 Button4
 e2e_key Tab
 expect_focus Form1 Quorvel Button2 "before opening the models window"
@@ -249,6 +283,9 @@ control $M.Panel3 label GroupBox2 "48 248 17 17" "" 1
 control $M.Panel4 label GroupBox2 "48 288 17 17" "" 1
 control $M.Panel5 label GroupBox3 "40 400 17 17" "" 1
 control $M.Panel6 label GroupBox3 "40 440 17 17" "" 1
+read_in $M GroupBox1 Edit1 Button3 Button5 Button6 Button18 Button19 Button20
+read_in $M GroupBox2 Button7 Button8 Button16 Button17
+read_in $M GroupBox3 Button9 Button10 Button14 Button15
 MENU[$M]='menu bar|menu item|Примеры моделей|.|showing enabled
 menu item Примеры моделей|menu item|I. Спрос|.|enabled
 menu item Примеры моделей|menu item|2. Предложение|.|enabled
@@ -324,6 +361,10 @@ caption $M Panel2 50
 caption $M Edit2 20
 caption $M Panel8 45
 expect_controls $M "$W" "after both demand calculators"
+# Each answer is read after its field and its button.
+expect_reading $M "$W" "the quantity calculator" Edit1 Button3 Panel2
+expect_reading $M "$W" "the price calculator" Edit2 Button12 Panel8
+expect_links "after both demand calculators"
 
 # A long entry reads whole over the text interface, though the field lays out only a part.
 LONG=$(yes 0123456789 | head -n 1000 | tr -d '\n')
@@ -365,6 +406,8 @@ e2e_atspi --window "$W" --role "push button" --contains "$((CX + 600)),$((CY + 1
     e2e_fail "no supply price calculator to press"
 caption $M Panel8 15
 expect_controls $M "$W" "after the supply price calculator"
+expect_reading $M "$W" "the supply quantity calculator" Edit1 Button20 Panel2
+expect_reading $M "$W" "the supply price calculator" Edit2 Button21 Panel8
 
 # "3. Равновесие спроса и предложения" up to the market and a demand shift.
 menu_keys Down Down Down Return
@@ -406,6 +449,8 @@ desc=$(chart_description)
 disable $M Button7
 caption $M Panel10 "Равновесная цена увеличилась (до 35 руб.), кол-во товара увеличилось (до 60 шт.)"
 expect_controls $M "$W" "after \"Спрос вырос\" in the equilibrium lesson"
+expect_reading $M "$W" "the equilibrium panels" Button23 Button24 Button25 Panel9 Panel10
+expect_links "in the equilibrium lesson"
 e2e_key space
 expect_controls $M "$W" "after a second Space on \"Спрос вырос\""
 e2e_key Tab
@@ -502,6 +547,7 @@ hide $T Button2 Button3 Button4 Label1 Label3
 show $T Label2
 caption $T Label2 "$SHEET_II"
 expect_controls $T "$W" "after section II by its button"
+expect_links "the tasks window's section II"
 
 # "Разделы" by keyboard shows section label I as soon as it drops down; then section III.
 e2e_key alt

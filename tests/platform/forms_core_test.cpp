@@ -354,3 +354,89 @@ TEST_F(SurfaceDescriptionTest, FollowsTheDrawingsWhenTheViewScrollsThemAway) {
     input::Scrolled(*form, {0, 0});
     EXPECT_EQ(Told().surfaceDescription, "Справа");
 }
+
+namespace {
+
+// Controls made on the client over a group box, a panel inside it that is made first, one that
+// sticks out, one made before the box, a panel over the box with a button on both, and a label
+// that grows off the box.
+class TOrderForm : public TForm {
+  public:
+    TOrderForm();
+    TLabel* Early = nullptr;
+    TGroupBox* Box = nullptr;
+    TPanel* Answer = nullptr;
+    TPanel* Caption = nullptr;
+    TEdit* Field = nullptr;
+    TButton* Go = nullptr;
+    TButton* Late = nullptr;
+    TButton* Partly = nullptr;
+    TPanel* Frame = nullptr;
+    TButton* Small = nullptr;
+    TLabel* Grows = nullptr;
+};
+
+// clang-format off
+const ControlRow<TOrderForm> kOrderControls[] = {
+    {.field = &TOrderForm::Early, .name = "Early", .left = 30, .top = 95, .width = 50, .height = 10},
+    {.field = &TOrderForm::Box, .name = "Box", .left = 10, .top = 10, .width = 200, .height = 100},
+    {.field = &TOrderForm::Answer, .name = "Answer", .parent = "Box", .left = 120, .top = 40, .width = 60, .height = 20},
+    {.field = &TOrderForm::Caption, .name = "Caption", .parent = "Box", .left = 10, .top = 10, .width = 100, .height = 20},
+    {.field = &TOrderForm::Field, .name = "Field", .left = 130, .top = 20, .width = 40, .height = 20},
+    {.field = &TOrderForm::Go, .name = "Go", .left = 20, .top = 52, .width = 80, .height = 25},
+    // Below the middle of the row's first control, above that of Go's.
+    {.field = &TOrderForm::Late, .name = "Late", .left = 105, .top = 62, .width = 20, .height = 20, .visible = false},
+    {.field = &TOrderForm::Partly, .name = "Partly", .left = 180, .top = 90, .width = 50, .height = 30},
+    {.field = &TOrderForm::Frame, .name = "Frame", .left = 150, .top = 75, .width = 55, .height = 30},
+    {.field = &TOrderForm::Small, .name = "Small", .left = 155, .top = 80, .width = 20, .height = 20},
+    {.field = &TOrderForm::Grows, .name = "Grows", .left = 20, .top = 85, .width = 20, .height = 16, .caption = "Да", .autoSize = true},
+};
+// clang-format on
+
+TOrderForm::TOrderForm() {
+    Build<TOrderForm>({.Caption = "Порядок", .Width = 400, .Height = 300, .Font = kFont},
+                      kOrderControls, std::span<const MenuRow<TOrderForm>>{});
+}
+
+// Each group as "Container: Control Control ...", the client first.
+std::vector<std::string> Groups(const std::vector<backend::ReadingGroup>& order) {
+    std::vector<std::string> out;
+    for (const backend::ReadingGroup& g : order) {
+        std::string line = g.container ? g.container->Name() : "client";
+        line += ":";
+        for (const TControl* c : g.controls)
+            line += " " + c->Name();
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(ReadingOrder, ReadsEachControlOnTheContainerUnderItRowByRowAndFollowsAGrowingLabel) {
+    TOrderForm* form = nullptr;
+    Application->CreateForm(form);
+    form->Show();
+    const recording::WindowRecord& told = recording::WindowOf(*form);
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(Groups(told.readingOrder),
+              (Lines{"client: Box Early Partly", "Box: Caption Field Go Late Answer Grows Frame",
+                     "Frame: Small"}));
+    EXPECT_EQ(told.readingOrders, 1);
+    EXPECT_EQ(FormSeam::ReadingOrder(*form), told.readingOrder);
+
+    // Hidden or shown, a control keeps its place.
+    form->Late->SetVisible(true);
+    form->Box->SetVisible(false);
+    EXPECT_EQ(told.readingOrders, 1);
+
+    form->Grows->SetCaption("Надпись много шире своей рамки");
+    ASSERT_GT(form->Grows->ClientRect().Right, form->Box->ClientRect().Right);
+    EXPECT_EQ(Groups(told.readingOrder),
+              (Lines{"client: Box Grows Early Partly", "Box: Caption Field Go Late Answer Frame",
+                     "Frame: Small"}));
+    EXPECT_EQ(told.readingOrders, 2);
+    form->Grows->SetCaption("Другая надпись много шире своей рамки");
+    EXPECT_EQ(told.readingOrders, 2) << "told again though nothing moved";
+    Application->DestroyForms();
+}
+
+}  // namespace

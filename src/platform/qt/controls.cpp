@@ -237,6 +237,14 @@ bool IsFieldOfControl(const QObject* object) {
     return dynamic_cast<const Edit*>(object) != nullptr;
 }
 
+bool IsButtonOfControl(const QObject* object) {
+    return dynamic_cast<const Button*>(object) != nullptr;
+}
+
+bool IsStandIn(const QObject* object) {
+    return dynamic_cast<const Proxy*>(object) != nullptr;
+}
+
 void DrawFocusCue(const QStyleOption& option, QPainter& p) {
     if (!(option.state & QStyle::State_HasFocus))
         return;

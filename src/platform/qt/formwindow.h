@@ -33,6 +33,8 @@ class QtWindow : public backend::Window {
     void ApplyLayout(const backend::ClientLayout& layout) override;
     TPoint FramePos() const override;
     void FinishLayout(const std::vector<TControl*>& tabOrder) override;
+    // accessibility.cpp: the tree towards assistive technology follows it.
+    void ReadingOrderChanged(const std::vector<backend::ReadingGroup>& order) override;
 
     TForm& form;
     QWidget* window = nullptr;  // the top-level window; owns every widget below
@@ -42,7 +44,8 @@ class QtWindow : public backend::Window {
     QWidget* chart = nullptr;   // the surface as one graphic to assistive technology, if named
     QScrollBar* hbar = nullptr;
     QScrollBar* vbar = nullptr;
-    std::vector<QWidget*> tabOrder;  // focusable controls, first to last
+    std::vector<QWidget*> tabOrder;                   // focusable controls, first to last
+    std::vector<backend::ReadingGroup> readingOrder;  // as the core last told it
     std::map<const TMenuItem*, QAction*> actions;
     std::map<const TMenuItem*, QMenu*> menus;
 };

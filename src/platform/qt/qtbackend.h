@@ -19,8 +19,10 @@ std::unique_ptr<backend::ControlView> CreateControlView(TControl& control);
 // A panel's or group box's widget, and which of the two it is.
 bool IsFace(const QObject* object);
 ControlKind FaceKind(const QWidget* face);
-// An edit field's widget (a BoundedEdit).
+// An edit field's widget (a BoundedEdit), a button's, and a painted control's stand-in.
 bool IsFieldOfControl(const QObject* object);
+bool IsButtonOfControl(const QObject* object);
+bool IsStandIn(const QObject* object);
 // formwindow.cpp: a form's client area, and the chart's stand-in on it.
 bool IsClient(const QObject* object);
 bool IsSurfaceStandIn(const QObject* object);

@@ -120,6 +120,11 @@ EM_JS(void, page_add_menu_item, (int form, int id, int parent, const char* capti
 EM_JS(void, page_set_tab_order, (int form, const int* ids, int count), {
     Module.quorvelPage.setTabOrder(form, Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + count)));
 });
+// Each group as its container (0: the client), its count and its controls.
+EM_JS(void, page_set_reading_order, (int form, const int* groups, int count), {
+    Module.quorvelPage.setReadingOrder(form,
+                                       Array.from(HEAP32.subarray(groups >> 2, (groups >> 2) + count)));
+});
 EM_JS(void, page_create_control, (const PageField* fields, int count), {
     Module.quorvelPage.createControl(Module.quorvelPage.record(fields, count));
 });
@@ -236,6 +241,7 @@ class WebWindow : public backend::Window {
     }
     TPoint FramePos() const override { return {page_frame_left(id_), page_frame_top(id_)}; }
     void FinishLayout(const std::vector<TControl*>& tabOrder) override;
+    void ReadingOrderChanged(const std::vector<backend::ReadingGroup>& order) override;
 
   private:
     void AddMenuItems(const std::vector<TMenuItem*>& list, int parent) {
@@ -261,6 +267,17 @@ void WebWindow::FinishLayout(const std::vector<TControl*>& tabOrder) {
     for (TControl* c : tabOrder)
         ids.push_back(IdOf(c));
     page_set_tab_order(id_, ids.data(), int(ids.size()));
+}
+
+void WebWindow::ReadingOrderChanged(const std::vector<backend::ReadingGroup>& order) {
+    std::vector<int> flat;
+    for (const backend::ReadingGroup& g : order) {
+        flat.push_back(IdOf(g.container));
+        flat.push_back(int(g.controls.size()));
+        for (TControl* c : g.controls)
+            flat.push_back(IdOf(c));
+    }
+    page_set_reading_order(id_, flat.data(), int(flat.size()));
 }
 
 class WebControl : public backend::ControlView {

@@ -48,6 +48,10 @@ class RecordedWindow : public backend::Window {
         record.surfaceDescription = description;
         ++record.descriptions;
     }
+    void ReadingOrderChanged(const std::vector<backend::ReadingGroup>& order) override {
+        record.readingOrder = order;
+        ++record.readingOrders;
+    }
     TPoint FramePos() const override { return record.framePos; }
     void FinishLayout(const std::vector<TControl*>& tabOrder) override {
         record.tabOrder = tabOrder;

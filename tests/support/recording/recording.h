@@ -30,6 +30,9 @@ struct WindowRecord {
     String surfaceName;
     String surfaceDescription;
     int descriptions = 0;
+    // The reading order as last told, and how often it was told.
+    std::vector<backend::ReadingGroup> readingOrder;
+    int readingOrders = 0;
 };
 
 // A control's native side as the core left it.

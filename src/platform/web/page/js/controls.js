@@ -139,61 +139,18 @@ export function setLabelledBy(id, label) {
     c.el.setAttribute('aria-labelledby', l.el.id);
 }
 
-// The controls of form `form` in the accessible tree as they read on screen, row by row from the
-// top and left to right in a row, whatever order the layout made them in (which is their
-// stacking, kept). A control that lies on a group box or panel made before it is read inside it.
-// Nothing moves in the page: each container owns its children in that order (aria-owns).
-export function readingOrder(form, client) {
-  const mine = Array.from(controls.values()).filter((c) => c.form === form);
-  // From the places the program gave, which hold while a control is hidden.
-  const px = (el, side) => parseInt(el.style[side], 10) || 0;
-  const rect = (el) => {
-    let left = 0, top = 0;
-    for (let e = el; e && e !== client; e = e.parentElement) {
-      left += px(e, 'left');
-      top += px(e, 'top');
-    }
-    return {left, top, right: left + px(el, 'width'), bottom: top + px(el, 'height')};
-  };
-  const at = new Map(mine.map((c) => [c.el, rect(c.el)]));
-  const containers = mine.filter((c) => c.kind === 'GroupBox' || c.kind === 'Panel');
-  const holder = (c) => {
-    if (c.el.parentElement !== client)
-      return c.el.parentElement;
-    const r = at.get(c.el);
-    // The smallest container below it that holds it whole.
-    let best = null;
-    for (const k of containers) {
-      const kr = at.get(k.el);
-      if (k === c || k.el.parentElement !== client || !(k.el.compareDocumentPosition(c.el) & 4))
-        continue;
-      if (kr.left <= r.left && kr.top <= r.top && kr.right >= r.right && kr.bottom >= r.bottom &&
-          (!best || kr.right - kr.left < at.get(best).right - at.get(best).left))
-        best = k.el;
-    }
-    return best ?? client;
-  };
-  const owned = new Map();
-  for (const c of mine) {
-    const h = holder(c);
-    if (!owned.has(h))
-      owned.set(h, []);
-    owned.get(h).push(c.el);
-  }
-  for (const [h, els] of owned) {
-    els.sort((a, b) => at.get(a).top - at.get(b).top);
-    // A row: what starts above the middle of the row's first control.
-    const rows = [];
-    for (const el of els) {
-      const row = rows.at(-1);
-      const first = row && at.get(row[0]);
-      if (row && at.get(el).top < (first.top + first.bottom) / 2)
-        row.push(el);
-      else
-        rows.push([el]);
-    }
-    const order = rows.flatMap((row) => row.sort((a, b) => at.get(a).left - at.get(b).left));
-    h.setAttribute('aria-owns', order.map((el) => el.id).join(' '));
+// The controls of form `form` in the order the program reads them (its ReadingOrder): each group
+// is a container's id (0: the client), the number of its controls, and their ids, first to last.
+// Nothing moves in the page, so the stacking stays: each container owns its controls in that
+// order (aria-owns).
+export function setReadingOrder(form, groups) {
+  const w = windows.get(form);
+  if (!w)
+    return;
+  for (let i = 0; i < groups.length; i += 2 + groups[i + 1]) {
+    const holder = groups[i] ? controls.get(groups[i])?.el : w.client;
+    const ids = groups.slice(i + 2, i + 2 + groups[i + 1]).map((id) => controls.get(id)?.el.id);
+    holder?.setAttribute('aria-owns', ids.filter((id) => id).join(' '));
   }
 }
 

@@ -78,6 +78,7 @@ const page = {
   blit,
   addMenuItem: menus.addMenuItem,
   setTabOrder,
+  setReadingOrder: controls.setReadingOrder,
   createControl: controls.createControl,
   destroyControl: controls.destroyControl,
   place: controls.place,

@@ -2,7 +2,6 @@
 // host area that holds the client with the surface's canvas and the scroll bars; their
 // stacking, their sizing by the user, and the activation, focus and layout the program decides.
 import { context2d } from './blit.js';
-import { readingOrder } from './controls.js';
 import { placeBar, scrollBar, setRange, wheel } from './scrollbars.js';
 import { send, sendLatest } from './queue.js';
 import { fitActive, refit } from './fit.js';
@@ -210,7 +209,6 @@ export function setTabOrder(form, ids) {
   if (!w)
     return;
   w.tabOrder = ids;
-  readingOrder(form, w.client);
 }
 
 // The surface as the program describes it: with a name, a graphic whose description is what is
