@@ -497,7 +497,8 @@ def broken_links(win):
             here = f"{where} > {child.getRoleName()} {child.name!r}"
             if not same(child.parent, acc):
                 up = child.parent
-                out.append(f"{here}: parent is {up.getRoleName() + ' ' + repr(up.name) if up else None}")
+                up = f"{up.getRoleName()} {up.name!r}" if up is not None else "none"
+                out.append(f"{here}: parent is {up}")
             if child.getIndexInParent() != i:
                 out.append(f"{here}: index {child.getIndexInParent()}, child {i}")
             check(child, here)

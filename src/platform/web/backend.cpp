@@ -122,8 +122,8 @@ EM_JS(void, page_set_tab_order, (int form, const int* ids, int count), {
 });
 // Each group as its container (0: the client), its count and its controls.
 EM_JS(void, page_set_reading_order, (int form, const int* groups, int count), {
-    Module.quorvelPage.setReadingOrder(form,
-                                       Array.from(HEAP32.subarray(groups >> 2, (groups >> 2) + count)));
+    const at = groups >> 2;
+    Module.quorvelPage.setReadingOrder(form, Array.from(HEAP32.subarray(at, at + count)));
 });
 EM_JS(void, page_create_control, (const PageField* fields, int count), {
     Module.quorvelPage.createControl(Module.quorvelPage.record(fields, count));
