@@ -15,7 +15,7 @@ import {
   windowCaptioned,
 } from './lib/harness.js';
 import { parseSteps, readSteps } from './lib/steps.js';
-import { placeIn, touchscreen, viewState } from './lib/touch.js';
+import { placeIn, placesIn, touchscreen, viewState } from './lib/touch.js';
 
 const SCREENS = [
   { name: 'a phone, 390 x 844', viewport: { width: 390, height: 844 }, ratio: 3, touch: true },
@@ -95,10 +95,10 @@ describe('on every screen the windows, boxes and help fit and the lessons are do
             await notPanned(what);
           };
           const seen = [];
-          const answer = async (press) => {
+          const answer = async (press, what) => {
             const box = messageBox(page);
             await box.waitFor({ state: 'visible' });
-            await inView(box, 'the box');
+            await inView(box, `the box of ${what}`);
             seen.push(await box.locator('.text').textContent());
             await tap(button(box, press), `the box's ${press}`);
             await box.waitFor({ state: 'hidden' });
@@ -110,13 +110,11 @@ describe('on every screen the windows, boxes and help fit and the lessons are do
               await tap(page.locator(`#taskbar [data-task="${form}"]`), `${what}: ${form}'s task`);
             await tap(locator, what, { opensBox });
           };
-          // Every control the window shows is wholly in view: the student reads it all.
+          // The window and every control it shows wholly in view: the student reads it all.
           const allInView = async (form, what) => {
-            const out = await formNamed(page, form).locator('[data-name]').evaluateAll((all) => all
-              .filter((el) => el.getClientRects().length && !el.closest('[role=menu]'))
-              .map((el) => el.dataset.name));
             await inView(formNamed(page, form), what);
-            for (const name of out) await inView(controlNamed(page, form, name), `${what}: ${name}`);
+            for (const place of await placesIn(formNamed(page, form).locator('[data-name]')))
+              assert.ok(place.inView, `${what}: ${place.name} is not wholly in view (${place.rect})`);
           };
           const walk = async (steps) => {
             let pending;
@@ -126,7 +124,7 @@ describe('on every screen the windows, boxes and help fit and the lessons are do
               if (verb === 'answer') {
                 pending = form;
               } else if (verb === 'dump') {
-                await allInView(rest[0], where);
+                await allInView(step.words[2], where);
               } else {
                 const names = verb === 'menu' ? rest : [rest[0]];
                 for (const [i, name] of names.entries()) {
@@ -137,7 +135,7 @@ describe('on every screen the windows, boxes and help fit and the lessons are do
                   await controlNamed(page, form, rest[0]).fill(step.text);
                   await notPanned(`${where}: typing`);
                 }
-                if (pending !== undefined && verb !== 'type') await answer(pending);
+                if (pending !== undefined && verb !== 'type') await answer(pending, where);
                 if (verb !== 'type') pending = undefined;
                 assert.equal(await messageBox(page).count(), 0, `${where}: no box left open`);
               }
@@ -147,7 +145,7 @@ describe('on every screen the windows, boxes and help fit and the lessons are do
           const main = windowCaptioned(page, 'Quorvel');
           await inView(main, 'the main window');
           await tap(controlNamed(page, 'Form1', 'Button4'), 'the main window\'s "Справка"', { opensBox: true });
-          await answer('OK');
+          await answer('OK', '"Справка"');
 
           // The help viewer, by the title bar's button where the pointer is a finger, else F1.
           const helpKey = main.locator('.titlebar .helpkey');
@@ -195,6 +193,71 @@ describe('on every screen the windows, boxes and help fit and the lessons are do
           await inView(page.locator('#ended'), 'the line that the program has ended');
           assert.deepEqual(seen, ['Если выхотите воспользоваться СПРАВКОЙ, нажмите клавишу F1',
             ...BOXES.walk, ...BOXES.numbers, ...BOXES.exit]);
+          assert.deepEqual(program.errors, []);
+        } finally {
+          await program.close();
+        }
+      });
+  });
+
+// The desktop's fit and the main window's place in the page's own pixels: what a pinch leaves.
+const fitted = (page) => page.evaluate(() => {
+  const r = document.querySelector('[data-form="Form1"]').getBoundingClientRect();
+  return {
+    transform: document.getElementById('desktop').style.transform,
+    main: [r.x, r.y, r.width, r.height],
+    layout: [window.innerWidth, window.innerHeight],
+  };
+});
+
+describe('pinch zoom magnifies the fitted page, a box opens in the magnified part, and zooming back restores',
+  { concurrency: 2 }, () => {
+    // A phone held upright, its window across the width, and a tablet with the whole desktop.
+    for (const screen of SCREENS.filter((s) => [390, 1024].includes(s.viewport.width)))
+      test(screen.name, { timeout: 60_000 }, async () => {
+        const browser = await launchBrowser({
+          viewport: screen.viewport, deviceScaleFactor: screen.ratio, isMobile: true, hasTouch: true,
+        });
+        const program = await startProgram({ browser });
+        try {
+          const { page } = program;
+          const finger = touchscreen(page);
+          const meta = Object.fromEntries((await page.locator('meta[name=viewport]').getAttribute('content'))
+            .split(',').map((p) => p.split('=').map((w) => w.trim())));
+          assert.ok(!['no', '0'].includes(meta['user-scalable']), 'the page may be zoomed');
+          assert.ok(!meta['maximum-scale'] || Number(meta['maximum-scale']) >= 3, 'and zoomed well in');
+          const before = await fitted(page);
+          const help = controlNamed(page, 'Form1', 'Button4');
+          const openHelpHint = async (what) => {
+            await finger.tap(help, `"Справка" ${what}`);
+            const box = messageBox(page);
+            await box.waitFor({ state: 'visible' });
+            const place = await placeIn(box);
+            assert.ok(place.inView, `the box opened ${what} is not wholly in the visible part (${place.rect})`);
+            await finger.tap(button(box, 'OK'), `the box's OK ${what}`);
+            await box.waitFor({ state: 'hidden' });
+            await settle(page);
+          };
+
+          // Two fingers spread over "Справка", then one drags it to the middle of the screen.
+          await finger.pinch((await placeIn(help)).at, 140, 200);
+          const visible = await page.evaluate(() => [visualViewport.width, visualViewport.height]);
+          await finger.drag((await placeIn(help)).at, [visible[0] / 2, visible[1] / 2]);
+          await settle(page);
+          const zoomed = await viewState(page);
+          assert.ok(zoomed.zoom > 1.2, `magnified ${zoomed.zoom} times`);
+          assert.deepEqual(zoomed.scrolled, [0, 0], 'only the visual viewport moves');
+          assert.deepEqual(await fitted(page), before, 'the fit stays as it was under the zoom');
+          await openHelpHint('while zoomed');
+          assert.equal((await viewState(page)).zoom, zoomed.zoom, 'the box left the zoom alone');
+
+          // Pinched back together, down to the page's own size.
+          for (let i = 0; i < 3 && (await viewState(page)).zoom > 1; ++i)
+            await finger.pinch([visible[0] / 2, visible[1] / 2], 300, 140);
+          await settle(page);
+          assert.deepEqual(await viewState(page), { scrolled: [0, 0], panned: [0, 0], zoom: 1 });
+          assert.deepEqual(await fitted(page), before, 'the fit as before the zoom');
+          await openHelpHint('after the zoom');
           assert.deepEqual(program.errors, []);
         } finally {
           await program.close();
