@@ -242,7 +242,27 @@ describe('pinch zoom magnifies the fitted page, a box opens in the magnified par
           // Two fingers spread over "Справка", then one drags it to the middle of the screen.
           await finger.pinch((await placeIn(help)).at, 140, 200);
           const visible = await page.evaluate(() => [visualViewport.width, visualViewport.height]);
-          await finger.drag((await placeIn(help)).at, [visible[0] / 2, visible[1] / 2]);
+          const middle = visible.map((d) => d / 2);
+          // One finger drags the magnified page until `locator` is wholly in view, as near the
+          // middle as the page's edges let it come: strokes about the middle, each along one axis
+          // (Chromium holds a drag to its main axis) and none past an edge, where the view would
+          // stretch rather than move. A touch's pixels are the page's: a stroke moves the view as
+          // far, less the few pixels a finger goes before the page follows.
+          const SLOP = 8;
+          const bringIntoView = async (locator) => {
+            for (let i = 0; i < 8; ++i) {
+              const place = await placeIn(locator);
+              if (place.inView) return;
+              const { panned } = await viewState(page);
+              const room = await page.evaluate(() => [innerWidth - visualViewport.width, innerHeight - visualViewport.height]);
+              const want = place.at.map((a, k) => Math.max(0, Math.min(room[k], panned[k] + a - middle[k])) - panned[k]);
+              const k = Math.abs(want[0]) >= Math.abs(want[1]) ? 0 : 1;
+              const by = [0, 0];
+              by[k] = -Math.sign(want[k]) * Math.min(Math.abs(want[k]) + SLOP, 0.8 * middle[k]);
+              await finger.drag(middle.map((m, j) => m - by[j] / 2), middle.map((m, j) => m + by[j] / 2));
+            }
+          };
+          await bringIntoView(help);
           await settle(page);
           const zoomed = await viewState(page);
           assert.ok(zoomed.zoom > 1.2, `magnified ${zoomed.zoom} times`);
@@ -250,10 +270,20 @@ describe('pinch zoom magnifies the fitted page, a box opens in the magnified par
           assert.deepEqual(await fitted(page), before, 'the fit stays as it was under the zoom');
           await openHelpHint('while zoomed');
           assert.equal((await viewState(page)).zoom, zoomed.zoom, 'the box left the zoom alone');
+          // The help viewer, which stands by the main window, as well: its button dragged into view.
+          const helpKey = formNamed(page, 'Form1').locator('.titlebar .helpkey');
+          await bringIntoView(helpKey);
+          await finger.tap(helpKey, 'the title bar\'s help button while zoomed');
+          const viewer = page.locator('#help-viewer');
+          await viewer.waitFor({ state: 'visible' });
+          const place = await placeIn(viewer);
+          assert.ok(place.inView, `the help viewer opened while zoomed is not wholly in the visible part (${place.rect})`);
+          await finger.tap(viewer.locator('.shut'), 'the help viewer\'s "Закрыть" while zoomed');
+          await viewer.waitFor({ state: 'hidden' });
 
           // Pinched back together, down to the page's own size.
           for (let i = 0; i < 3 && (await viewState(page)).zoom > 1; ++i)
-            await finger.pinch([visible[0] / 2, visible[1] / 2], 300, 140);
+            await finger.pinch(middle, 300, 140);
           await settle(page);
           assert.deepEqual(await viewState(page), { scrolled: [0, 0], panned: [0, 0], zoom: 1 });
           assert.deepEqual(await fitted(page), before, 'the fit as before the zoom');
