@@ -1,8 +1,9 @@
 // The page on the screens students have: phones, tablets, small laptops. Every window the
 // student works in, every box and the help viewer stand wholly in the visible part of the
-// screen, and a lesson is done by taps alone, the page never panned.
+// screen, and every lesson and sheet is done by taps alone, the page never panned.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { STEPS } from './lib/desktop.js';
 import {
   button,
   controlNamed,
@@ -13,6 +14,8 @@ import {
   startProgram,
   windowCaptioned,
 } from './lib/harness.js';
+import { parseSteps, readSteps } from './lib/steps.js';
+import { placeIn, placesIn, touchscreen, viewState } from './lib/touch.js';
 
 const SCREENS = [
   { name: 'a phone, 390 x 844', viewport: { width: 390, height: 844 }, ratio: 3, touch: true },
@@ -25,20 +28,49 @@ const SCREENS = [
   { name: 'a laptop at 300 % zoom', viewport: { width: 427, height: 267 }, ratio: 3 },
 ];
 
-// Whether `locator` lies wholly in the visible part of the viewport; a window also above the
-// task bar.
-const wholyInView = (locator) => locator.evaluate((el) => {
-  const r = el.getBoundingClientRect(), v = window.visualViewport;
-  const bar = el.closest('#desktop') ? document.getElementById('taskbar').offsetHeight : 0;
-  const slack = 0.5;
-  return r.width > 0 && r.left >= v.offsetLeft - slack && r.top >= v.offsetTop - slack &&
-    r.right <= v.offsetLeft + v.width + slack && r.bottom <= v.offsetTop + v.height - bar + slack;
-});
+// The pixel tests' steps walk every lesson and sheet; a window's size and scroll are the mouse's
+// (its grips and bars), no step of a lesson, and are left to those tests. Then the boxes the
+// steps never open: a number the Russian page cannot read, one beyond a double's range, an
+// empty quantity.
+const WALK = readSteps(STEPS).filter((s) => s.verb !== 'resize' && s.verb !== 'scroll');
+const NUMBERS = parseSteps(`
+menu Form2 N1 I1
+click Form2 Button11
+click Form2 Button4
+type Form2 Edit1 12.5
+answer OK
+click Form2 Button3
+type Form2 Edit2 1e400
+answer OK
+click Form2 Button12
+type Form2 Edit2
+answer OK
+click Form2 Button12
+`);
+const EXIT = parseSteps(`
+answer No
+click Form1 Button1
+answer Yes
+menu Form1 N4
+`);
+// What the boxes of the walk say, in turn.
+const BOXES = {
+  walk: [
+    '     Введите цену!     ',
+    'Выберите ПРЕДЛОЖЕНИЕ ВЫРОСЛО или ПРЕДЛОЖЕНИЕ УМЕНЬШИЛОСЬ!',
+  ],
+  numbers: [
+    '\'12.5\' is not a valid floating point value.',
+    'Floating point overflow.',
+    '  Введите величину спроса!     ',
+  ],
+  exit: ['Вы действительно хотите закончить работу?', 'Вы действительно хотите закончить работу?'],
+};
 
-describe('on every screen the windows, boxes and help fit and a lesson is done by taps',
+describe('on every screen the windows, boxes and help fit and the lessons are done by taps',
   { concurrency: 2 }, () => {
     for (const screen of SCREENS)
-      test(screen.name, { timeout: 90_000 }, async () => {
+      test(screen.name, { timeout: 180_000 }, async () => {
         const browser = await launchBrowser({
           viewport: screen.viewport,
           deviceScaleFactor: screen.ratio,
@@ -47,74 +79,99 @@ describe('on every screen the windows, boxes and help fit and a lesson is done b
         const program = await startProgram({ browser });
         try {
           const { page } = program;
-          const notPanned = async (what) => {
-            assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0], what);
+          const finger = touchscreen(page);
+          const inView = async (locator, what) => {
+            const place = await placeIn(locator);
+            assert.ok(place.inView, `${what} is not wholly in view (${place.rect})`);
           };
-          // A control is pressed only where the student can see it: nothing scrolls to it first.
-          // One that opens a box leaves its handler waiting for the answer: nothing to settle.
-          const press = async (locator, what, { opensBox = false } = {}) => {
-            assert.equal(await wholyInView(locator), true, `${what} is in view`);
-            await (screen.touch ? locator.tap() : locator.click());
+          const notPanned = async (what) => assert.deepEqual(await viewState(page),
+            { scrolled: [0, 0], panned: [0, 0], zoom: 1 }, `after ${what}`);
+          // A tap where the student sees the control; one that opens a box leaves its handler
+          // waiting for the answer, so nothing settles before the box is answered.
+          const tap = async (locator, what, { opensBox = false } = {}) => {
+            await finger.tap(locator, what);
             if (opensBox) await messageBox(page).waitFor({ state: 'visible' });
             else await settle(page);
             await notPanned(what);
           };
-          const inView = async (locator, what) => assert.equal(await wholyInView(locator), true, what);
-          const main = windowCaptioned(page, 'Quorvel');
-          const helpControl = main.locator('button.control', { hasText: 'Справка' });
-          await inView(main, 'the main window');
+          const seen = [];
+          const answer = async (press, what) => {
+            const box = messageBox(page);
+            await box.waitFor({ state: 'visible' });
+            await inView(box, `the box of ${what}`);
+            seen.push(await box.locator('.text').textContent());
+            await tap(button(box, press), `the box's ${press}`);
+            await box.waitFor({ state: 'hidden' });
+            await settle(page);
+          };
+          // A control of a window that is not in front: its task in the task bar brings it there.
+          const tapIn = async (form, locator, what, opensBox = false) => {
+            if (!(await formNamed(page, form).evaluate((w) => w.classList.contains('active'))))
+              await tap(page.locator(`#taskbar [data-task="${form}"]`), `${what}: ${form}'s task`);
+            await tap(locator, what, { opensBox });
+          };
+          // The window and every control it shows wholly in view: the student reads it all.
+          const allInView = async (form, what) => {
+            await inView(formNamed(page, form), what);
+            for (const place of await placesIn(formNamed(page, form).locator('[data-name]')))
+              assert.ok(place.inView, `${what}: ${place.name} is not wholly in view (${place.rect})`);
+          };
+          const walk = async (steps) => {
+            let pending;
+            for (const step of steps) {
+              const [verb, form, ...rest] = step.words;
+              const where = `steps line ${step.line} (${step.words.join(' ')})`;
+              if (verb === 'answer') {
+                pending = form;
+              } else if (verb === 'dump') {
+                await allInView(step.words[2], where);
+              } else {
+                const names = verb === 'menu' ? rest : [rest[0]];
+                for (const [i, name] of names.entries()) {
+                  const opensBox = pending !== undefined && i === names.length - 1 && verb !== 'type';
+                  await tapIn(form, controlNamed(page, form, name), `${where}: ${name}`, opensBox);
+                }
+                if (verb === 'type') {
+                  await controlNamed(page, form, rest[0]).fill(step.text);
+                  await notPanned(`${where}: typing`);
+                }
+                if (pending !== undefined && verb !== 'type') await answer(pending, where);
+                if (verb !== 'type') pending = undefined;
+                assert.equal(await messageBox(page).count(), 0, `${where}: no box left open`);
+              }
+            }
+          };
 
-          await press(helpControl, 'the main window\'s "Справка"', { opensBox: true });
-          await inView(messageBox(page), 'the help hint');
-          await press(button(messageBox(page), 'OK'), 'the hint\'s OK');
+          const main = windowCaptioned(page, 'Quorvel');
+          await inView(main, 'the main window');
+          await tap(controlNamed(page, 'Form1', 'Button4'), 'the main window\'s "Справка"', { opensBox: true });
+          await answer('OK', '"Справка"');
 
           // The help viewer, by the title bar's button where the pointer is a finger, else F1.
           const helpKey = main.locator('.titlebar .helpkey');
           assert.equal(await helpKey.isVisible(), !!screen.touch, 'a help button only for a finger');
+          const viewer = page.locator('#help-viewer');
           if (screen.touch) {
             assert.equal(await helpKey.getAttribute('aria-label'), 'Справка');
-            await press(helpKey, 'the title bar\'s help button');
+            await tap(helpKey, 'the title bar\'s help button');
           } else {
             await main.focus();
             await page.keyboard.press('F1');
             await settle(page);
           }
-          const viewer = page.locator('#help-viewer');
           await viewer.waitFor({ state: 'visible' });
           await inView(viewer, 'the help viewer');
-          await press(viewer.locator('.shut'), 'the help viewer\'s "Закрыть"');
+          await tap(viewer.locator('.shut'), 'the help viewer\'s "Закрыть"');
           assert.equal(await viewer.isVisible(), false);
 
-          // The demand lesson up to a computed price, by taps alone.
-          await press(button(main, 'Модели'), '"Модели"');
-          const models = formNamed(page, 'Form2');
-          await inView(models, 'the models window');
+          await walk(WALK);
           if (screen.touch) {
             // As F1 there, the models window's help button opens nothing.
-            await press(models.locator('.titlebar .helpkey'), 'the models window\'s help button');
+            await tapIn('Form2', formNamed(page, 'Form2').locator('.titlebar .helpkey'),
+              'the models window\'s help button');
             assert.equal(await viewer.isVisible(), false, 'no help for the models window');
           }
-          const tap = (name) => press(controlNamed(page, 'Form2', name), name);
-          await tap('N1');
-          await tap('I1');
-          await tap('Button11');
-          await tap('Button4');
-          await press(controlNamed(page, 'Form2', 'Button12'), 'Button12 with an empty field',
-            { opensBox: true });
-          await inView(messageBox(page), 'the box for an empty field');
-          await press(button(messageBox(page), 'OK'), 'its OK');
-          const field = controlNamed(page, 'Form2', 'Edit2');
-          assert.equal(await field.getAttribute('inputmode'), 'decimal', 'a keyboard of digits');
-          await press(field, 'the quantity field');
-          await field.fill('85');
-          await tap('Button12');
-          assert.equal(await controlNamed(page, 'Form2', 'Panel8').getAttribute('aria-label'), '12,5');
-
-          // The task bar brings the main window back; the tasks window opens in view too.
-          await press(page.locator('#taskbar [data-task="Form1"]'), 'the main window\'s task');
-          await inView(main, 'the main window again');
-          await press(button(main, 'Задания'), '"Задания"');
-          await inView(formNamed(page, 'Form3'), 'the tasks window');
+          await walk(NUMBERS);
 
           // Every surface drawn at the screen's own pixels, whatever the fit.
           const surfaces = await page.locator('canvas.surface').evaluateAll((all) => all
@@ -131,6 +188,106 @@ describe('on every screen the windows, boxes and help fit and a lesson is done b
               if (await formNamed(page, form).isVisible())
                 await inView(formNamed(page, form), `${form} turned across`);
           }
+          await walk(EXIT);
+          await page.waitForFunction(() => window.quorvel.ended === true);
+          await inView(page.locator('#ended'), 'the line that the program has ended');
+          assert.deepEqual(seen, ['Если выхотите воспользоваться СПРАВКОЙ, нажмите клавишу F1',
+            ...BOXES.walk, ...BOXES.numbers, ...BOXES.exit]);
+          assert.deepEqual(program.errors, []);
+        } finally {
+          await program.close();
+        }
+      });
+  });
+
+// The desktop's fit and the main window's place in the page's own pixels: what a pinch leaves.
+const fitted = (page) => page.evaluate(() => {
+  const r = document.querySelector('[data-form="Form1"]').getBoundingClientRect();
+  return {
+    transform: document.getElementById('desktop').style.transform,
+    main: [r.x, r.y, r.width, r.height],
+    layout: [window.innerWidth, window.innerHeight],
+  };
+});
+
+describe('pinch zoom magnifies the fitted page, a box opens in the magnified part, and zooming back restores',
+  { concurrency: 2 }, () => {
+    // A phone held upright, its window across the width, and a tablet with the whole desktop.
+    for (const screen of SCREENS.filter((s) => [390, 1024].includes(s.viewport.width)))
+      test(screen.name, { timeout: 60_000 }, async () => {
+        const browser = await launchBrowser({
+          viewport: screen.viewport, deviceScaleFactor: screen.ratio, isMobile: true, hasTouch: true,
+        });
+        const program = await startProgram({ browser });
+        try {
+          const { page } = program;
+          const finger = touchscreen(page);
+          const meta = Object.fromEntries((await page.locator('meta[name=viewport]').getAttribute('content'))
+            .split(',').map((p) => p.split('=').map((w) => w.trim())));
+          assert.ok(!['no', '0'].includes(meta['user-scalable']), 'the page may be zoomed');
+          assert.ok(!meta['maximum-scale'] || Number(meta['maximum-scale']) >= 3, 'and zoomed well in');
+          const before = await fitted(page);
+          const help = controlNamed(page, 'Form1', 'Button4');
+          const openHelpHint = async (what) => {
+            await finger.tap(help, `"Справка" ${what}`);
+            const box = messageBox(page);
+            await box.waitFor({ state: 'visible' });
+            const place = await placeIn(box);
+            assert.ok(place.inView, `the box opened ${what} is not wholly in the visible part (${place.rect})`);
+            await finger.tap(button(box, 'OK'), `the box's OK ${what}`);
+            await box.waitFor({ state: 'hidden' });
+            await settle(page);
+          };
+
+          // Two fingers spread over "Справка", then one drags it to the middle of the screen.
+          await finger.pinch((await placeIn(help)).at, 140, 200);
+          const visible = await page.evaluate(() => [visualViewport.width, visualViewport.height]);
+          const middle = visible.map((d) => d / 2);
+          // One finger drags the magnified page until `locator` is wholly in view, as near the
+          // middle as the page's edges let it come: strokes about the middle, each along one axis
+          // (Chromium holds a drag to its main axis) and none past an edge, where the view would
+          // stretch rather than move. A touch's pixels are the page's: a stroke moves the view as
+          // far, less the few pixels a finger goes before the page follows.
+          const SLOP = 8;
+          const bringIntoView = async (locator) => {
+            for (let i = 0; i < 8; ++i) {
+              const place = await placeIn(locator);
+              if (place.inView) return;
+              const { panned } = await viewState(page);
+              const room = await page.evaluate(() => [innerWidth - visualViewport.width, innerHeight - visualViewport.height]);
+              const want = place.at.map((a, k) => Math.max(0, Math.min(room[k], panned[k] + a - middle[k])) - panned[k]);
+              const k = Math.abs(want[0]) >= Math.abs(want[1]) ? 0 : 1;
+              const by = [0, 0];
+              by[k] = -Math.sign(want[k]) * Math.min(Math.abs(want[k]) + SLOP, 0.8 * middle[k]);
+              await finger.drag(middle.map((m, j) => m - by[j] / 2), middle.map((m, j) => m + by[j] / 2));
+            }
+          };
+          await bringIntoView(help);
+          await settle(page);
+          const zoomed = await viewState(page);
+          assert.ok(zoomed.zoom > 1.2, `magnified ${zoomed.zoom} times`);
+          assert.deepEqual(zoomed.scrolled, [0, 0], 'only the visual viewport moves');
+          assert.deepEqual(await fitted(page), before, 'the fit stays as it was under the zoom');
+          await openHelpHint('while zoomed');
+          assert.equal((await viewState(page)).zoom, zoomed.zoom, 'the box left the zoom alone');
+          // The help viewer, which stands by the main window, as well: its button dragged into view.
+          const helpKey = formNamed(page, 'Form1').locator('.titlebar .helpkey');
+          await bringIntoView(helpKey);
+          await finger.tap(helpKey, 'the title bar\'s help button while zoomed');
+          const viewer = page.locator('#help-viewer');
+          await viewer.waitFor({ state: 'visible' });
+          const place = await placeIn(viewer);
+          assert.ok(place.inView, `the help viewer opened while zoomed is not wholly in the visible part (${place.rect})`);
+          await finger.tap(viewer.locator('.shut'), 'the help viewer\'s "Закрыть" while zoomed');
+          await viewer.waitFor({ state: 'hidden' });
+
+          // Pinched back together, down to the page's own size.
+          for (let i = 0; i < 3 && (await viewState(page)).zoom > 1; ++i)
+            await finger.pinch(middle, 300, 140);
+          await settle(page);
+          assert.deepEqual(await viewState(page), { scrolled: [0, 0], panned: [0, 0], zoom: 1 });
+          assert.deepEqual(await fitted(page), before, 'the fit as before the zoom');
+          await openHelpHint('after the zoom');
           assert.deepEqual(program.errors, []);
         } finally {
           await program.close();

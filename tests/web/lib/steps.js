@@ -4,9 +4,11 @@ import { dragFrameTo, scrollTo } from './frames.js';
 import { answerBox, controlNamed, messageBox, settle } from './harness.js';
 
 // [{ line, verb, words, text }]; `text` is what follows the third word (for `type`).
-export function readSteps(path) {
+export const readSteps = (path) => parseSteps(readFileSync(path, 'utf8'));
+
+export function parseSteps(lines) {
   const steps = [];
-  readFileSync(path, 'utf8')
+  lines
     .split('\n')
     .forEach((raw, i) => {
       if (raw === '' || raw.startsWith('#')) return;

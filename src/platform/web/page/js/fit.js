@@ -99,8 +99,15 @@ export function showInView(el, left = null, top = null) {
   el.style.transform = k === 1 ? '' : `scale(${k})`;
   const w = el.offsetWidth * k, h = el.offsetHeight * k;
   const x = left ?? v.offsetLeft + (v.width - w) / 2, y = top ?? v.offsetTop + (v.height - h) / 2;
-  el.style.left = Math.floor(Math.min(Math.max(x, v.offsetLeft), v.offsetLeft + v.width - w)) + 'px';
-  el.style.top = Math.floor(Math.min(Math.max(y, v.offsetTop), v.offsetTop + v.height - h)) + 'px';
+  el.style.left = within(x, v.offsetLeft, v.width - w) + 'px';
+  el.style.top = within(y, v.offsetTop, v.height - h) + 'px';
+}
+
+// `at` as a whole pixel from `start` to `start + room`, both included. A pinch leaves the
+// visible part at fractional pixels: rounded down, an edge would stand outside it.
+function within(at, start, room) {
+  const first = Math.ceil(start), last = Math.floor(start + room);
+  return first <= last ? Math.min(Math.max(Math.floor(at), first), last) : start;
 }
 
 export function listen() {

@@ -1,0 +1,84 @@
+// A finger on the page in Chromium: taps and pinches as the touch screen's own events (CDP's
+// Input.dispatchTouchEvent), at points of the visible part of the screen, nothing scrolled to
+// first. What the page shows is read in the page's CSS pixels; a touch is given in CSS pixels
+// from the visual viewport's corner, wherever a pinch has moved it.
+import { setTimeout as sleep } from 'node:timers/promises';
+
+// Runs in the page: where `el` stands against the visible part of the screen. `inView`: wholly
+// inside it (a window's controls also above the task bar); `hit`: it is what a finger at its
+// middle touches; `at`: that middle as a touch gives it.
+function placeOf(el) {
+  const r = el.getBoundingClientRect(), v = window.visualViewport;
+  const bottom = Math.min(v.offsetTop + v.height,
+    el.closest('#desktop') ? document.getElementById('taskbar').getBoundingClientRect().top : Infinity);
+  const slack = 0.5;
+  const inView = r.width > 0 && r.height > 0 && r.left >= v.offsetLeft - slack &&
+    r.top >= v.offsetTop - slack && r.right <= v.offsetLeft + v.width + slack && r.bottom <= bottom + slack;
+  const x = r.x + r.width / 2, y = r.y + r.height / 2;
+  const under = document.elementFromPoint(x, y);
+  return {
+    inView,
+    hit: Boolean(under) && (under === el || el.contains(under)),
+    at: [x - v.offsetLeft, y - v.offsetTop],
+    rect: [r.left, r.top, r.width, r.height].map(Math.round).join(', '),
+  };
+}
+
+export const placeIn = (locator) => locator.evaluate(placeOf);
+// Of each element `locator` finds that takes up room: { name (its data-name), ...placeOf }.
+// eslint-disable-next-line no-new-func -- a function whose source carries placeOf into the page
+const allPlaces = new Function('all', `const placeOf = ${placeOf};
+  return all.filter((el) => el.getClientRects().length).map((el) => ({ name: el.dataset.name, ...placeOf(el) }));`);
+export const placesIn = (locator) => locator.evaluateAll(allPlaces);
+
+// The page's own scroll and the visual viewport's pan and zoom: all zero and 1 unless pinched.
+export const viewState = (page) => page.evaluate(() => {
+  const v = window.visualViewport;
+  return { scrolled: [window.scrollX, window.scrollY], panned: [v.offsetLeft, v.offsetTop], zoom: v.scale };
+});
+
+export function touchscreen(page) {
+  let cdp;
+  const send = async (type, touchPoints) => {
+    cdp ??= await page.context().newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  };
+  return {
+    // A tap in the middle of `locator`'s element, which must be wholly in view and in front.
+    async tap(locator, what) {
+      const place = await placeIn(locator);
+      if (!place.inView || !place.hit)
+        throw new Error(`${what} is ${place.inView ? 'covered' : 'not wholly in view'} (${place.rect})`);
+      const [x, y] = place.at;
+      await send('touchStart', [{ x, y }]);
+      await send('touchEnd', []);
+    },
+    // One finger from `from` to `to`, resting before it lifts as pinch's fingers do.
+    async drag(from, to, steps = 20) {
+      await send('touchStart', [{ x: from[0], y: from[1] }]);
+      for (let i = 1; i <= steps; ++i) {
+        await send('touchMove', [{ x: from[0] + ((to[0] - from[0]) * i) / steps,
+                                   y: from[1] + ((to[1] - from[1]) * i) / steps }]);
+        await sleep(10);
+      }
+      await sleep(300);
+      await send('touchEnd', []);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    },
+    // Two fingers on a line across (x, y), from `from` to `to` pixels apart, as a hand moves
+    // them. Chromium starts a pinch only once the fingers are more than about 125 pixels apart;
+    // they rest a moment before they lift, or their speed flings the view on.
+    async pinch([x, y], from, to, steps = 20) {
+      const fingers = (d) => [{ x: x - d / 2, y, id: 0 }, { x: x + d / 2, y, id: 1 }];
+      await send('touchStart', fingers(from));
+      for (let i = 1; i <= steps; ++i) {
+        await send('touchMove', fingers(from + ((to - from) * i) / steps));
+        await sleep(10);
+      }
+      await sleep(300);
+      await send('touchEnd', []);
+      // The zoom lands a frame or two after the fingers leave.
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    },
+  };
+}
