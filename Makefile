@@ -23,7 +23,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WARNINGS_AS_ERRORS ?= OFF
 CONFIGURE := -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WARNINGS_AS_ERRORS)
 
-.PHONY: run test deps web-deps build sanitize fuzz bench format format-check clean core-test web \
+.PHONY: run test deps web-deps build sanitize fuzz bench web-bench format format-check clean core-test web \
         web-run web-test web-browser-test web-audit windows-deps windows-build windows \
         windows-core-test windows-test windows-installer windows-bench
 
@@ -162,6 +162,14 @@ web-audit: web
 	@cd bench/audit && if [ ! -f node_modules/.package-lock.json ] || \
 	    [ package-lock.json -nt node_modules/.package-lock.json ]; then npm ci --no-audit --no-fund; fi
 	node bench/audit/run.mjs build/web/page
+
+# The page's load against plain HTML of its main window in Chromium, Firefox ESR and WebKitGTK,
+# interleaved (bench/web_load.mjs; WEB_LOAD_RUNS loads a cell, default 10); not part of make test.
+web-bench: web
+	@cd tests/web && if [ ! -f node_modules/.package-lock.json ] || \
+	    [ package-lock.json -nt node_modules/.package-lock.json ]; then \
+	    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund; fi
+	node bench/web_load.mjs $${WEB_LOAD_RUNS:-10} --engines=chromium,firefox,webkit
 
 # Every bench/bench_* program (Qt's autogen folders beside them left out), then the launch time
 # and peak memory against a bare Qt window and a small Qt program with text (LAUNCH_RUNS

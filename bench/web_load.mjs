@@ -1,28 +1,44 @@
 // How long a student waits for the main window: the page against plain HTML of the same window,
-// in headless Chromium on this machine, interleaved in one run; and what a first visit transfers.
+// in each engine on this machine, interleaved in one run; and what a first visit transfers.
 //
-//   node bench/web_load.mjs [RUNS]        (after make web; tests/web's npm ci brings playwright-core)
+//   node bench/web_load.mjs [RUNS] [--engines=chromium,firefox,webkit]
+//
+// (after make web; tests/web's npm ci brings the drivers). Chromium runs headless through the
+// DevTools protocol; Firefox ESR and WebKitGTK's MiniBrowser in a window on a private X display,
+// started as the browser tests start them (tests/web/lib/engines.js). Chromium alone is measured
+// by default.
 //
 // The reference is the main window's DOM as the page builds it (taken from the page itself), with
 // the same style.css and the same preloaded web fonts, and the texts the program paints on its
 // surface as DOM text. Each load is timed by the browser alone: nothing of the benchmark runs in
 // the page until the window is painted. The time is the later of the first contentful paint and
 // the Element Timing of the main window's title, its menu bar's items and its buttons (the page
-// names them for it, as the reference does), from the start of the navigation.
+// names them for it, as the reference does), from the start of the navigation. Element Timing is
+// Chromium's alone; elsewhere the first contentful paint is the time, which means the same here:
+// both pages have the whole window in their HTML, and its texts are in fonts that block painting
+// until they have come. Chromium's table shows the first contentful paint alone beside its time.
 //
 // Three visits: cold (a fresh profile), the HTTP cache (a second visit with service workers
 // blocked) and the service worker (a second visit once the page's worker controls it; a plain
 // page has none, so its second visit is the same as through the HTTP cache), each at full speed
-// and with the CPU slowed 4 times; every cell of a round in turn, a fresh browser for each load.
+// and, in Chromium (the others cannot slow their CPU), with the CPU slowed 4 times; every cell of
+// every engine in turn in each round, a fresh browser for each load.
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { gzipSync } from 'node:zlib';
+import { startDisplay } from '../tests/web/lib/display.js';
+import { until } from '../tests/web/lib/drive.js';
+import { openEngine } from '../tests/web/lib/engines.js';
 import { launchBrowser, PAGE_DIR, startProgram } from '../tests/web/lib/harness.js';
 import { startServer } from '../tests/web/lib/server.js';
 
-const RUNS = Number(process.argv[2] ?? 15);
+const args = process.argv.slice(2);
+const RUNS = Number(args.find((a) => /^\d+$/.test(a)) ?? 15);
+const ENGINES = (args.find((a) => a.startsWith('--engines='))?.slice('--engines='.length) ?? 'chromium').split(',');
+for (const name of ENGINES)
+  if (!['chromium', 'firefox', 'webkit'].includes(name)) throw new Error(`no engine ${name}`);
 const TIMED = '.window[data-form="Form1"] :is(.titlebar .caption, .menubar > [role="menuitem"], .client button)';
 const ELEMENTS = 10;  // the title, five menu items, four buttons
 
@@ -50,41 +66,62 @@ async function referencePage() {
   }
 }
 
-// Run in the page once it has loaded: the buffered entries, read when all have come.
+// Run in the page once it has loaded: the first contentful paint and, where the engine has
+// Element Timing, the last of the timed elements' first paintings (the first screen's, where it
+// has one), from the buffered entries once all have come; and the build the page chose.
 function paintedAt(count) {
+  const types = PerformanceObserver.supportedEntryTypes ?? [];
+  if (!types.includes('paint'))
+    return { error: 'this engine has no paint timing' };
+  const elements = types.includes('element');
   return new Promise((resolve) => {
     let fcp = null;
-    const times = new Map();  // each element's first painting: the first screen's, where it has one
+    const times = new Map();
+    const build = window.quorvelBuild ?? null;
+    // The web fonts' last byte: text in them is painted no sooner.
+    const fonts = Math.max(0, ...performance.getEntriesByType('resource')
+      .filter((e) => /\.woff2(\?|$)/.test(e.name)).map((e) => e.responseEnd));
     const done = () => {
-      if (fcp !== null && times.size >= count)
-        resolve(Math.max(fcp, ...times.values()));
+      if (fcp !== null && (!elements || times.size >= count))
+        resolve({ fcp, elements: elements ? Math.max(...times.values()) : null, fonts, build });
     };
+    setTimeout(() => resolve({ error: `painted: ${fcp === null ? 'no first contentful paint' : `${times.size} of ${count} elements`}` }), 5000);
     new PerformanceObserver((list) => {
       for (const e of list.getEntries())
         if (e.name === 'first-contentful-paint') fcp = e.startTime;
       done();
     }).observe({ type: 'paint', buffered: true });
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries())
-        if (e.identifier.startsWith('main-window '))
-          times.set(e.identifier, Math.min(times.get(e.identifier) ?? Infinity, e.renderTime || e.loadTime));
-      done();
-    }).observe({ type: 'element', buffered: true });
+    if (elements) {
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries())
+          if (e.identifier.startsWith('main-window '))
+            times.set(e.identifier, Math.min(times.get(e.identifier) ?? Infinity, e.renderTime || e.loadTime));
+        done();
+      }).observe({ type: 'element', buffered: true });
+    }
   });
+}
+
+const isPage = (url) => url.endsWith('index.html');
+
+// What a load's reading says: its time, and the first contentful paint alone.
+function reading(got, url) {
+  if (got.error) throw new Error(`${url}: ${got.error}`);
+  return { ms: Math.max(got.fcp, got.elements ?? got.fcp), fcp: got.fcp, fonts: got.fonts, build: isPage(url) ? got.build : null };
 }
 
 async function visit(page, url) {
   await page.goto(url, { waitUntil: 'load' });
 }
 
-// One timed load of `url` on `visitKind`, the CPU slowed `slow` times.
-async function timeOne(url, visitKind, slow) {
+// One timed load of `url` in Chromium on `visitKind`, the CPU slowed `slow` times.
+async function chromiumLoad(url, visitKind, slow) {
   const browser = await launchBrowser({ serviceWorkers: visitKind === 'http cache' ? 'block' : 'allow' });
   try {
     let page = await browser.context.newPage();
     if (visitKind !== 'cold') {
       await visit(page, url);
-      if (visitKind === 'service worker' && url.endsWith('index.html')) {
+      if (visitKind === 'service worker' && isPage(url)) {
         await page.evaluate(() => navigator.serviceWorker.ready);
         await page.waitForFunction(() => window.quorvel?.ready).then(() => page.evaluate(() => window.quorvel.ready));
       }
@@ -96,13 +133,39 @@ async function timeOne(url, visitKind, slow) {
     await visit(page, url);
     // Nothing of ours in the page before it has had its time to paint.
     await sleep(400 * slow);
-    const ms = await page.evaluate(paintedAt, ELEMENTS);
-    if (visitKind === 'service worker' && url.endsWith('index.html') &&
+    const got = reading(await page.evaluate(paintedAt, ELEMENTS), url);
+    if (visitKind === 'service worker' && isPage(url) &&
         !(await page.evaluate(() => navigator.serviceWorker.controller !== null)))
       throw new Error('the service worker did not answer the second visit');
-    return ms;
+    return got;
   } finally {
     await browser.close();
+  }
+}
+
+// The same in Firefox or WebKit, in a window on `display`; the second visit is a new navigation
+// in the same window, past a blank page.
+async function engineLoad(name, display, url, visitKind) {
+  const engine = await openEngine(name, { display, serviceWorkers: visitKind === 'http cache' ? 'block' : 'allow' });
+  try {
+    if (visitKind !== 'cold') {
+      await engine.goto(url);
+      if (visitKind === 'service worker' && isPage(url)) {
+        await engine.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+        await until(engine, () => Boolean(window.quorvel && window.quorvel.ready), 20_000);
+        await engine.evaluate(() => window.quorvel.ready.then(() => true));
+      }
+      await engine.goto('about:blank');
+    }
+    await engine.goto(url);
+    await sleep(400);
+    const got = reading(await engine.evaluate(paintedAt, ELEMENTS), url);
+    if (visitKind === 'service worker' && isPage(url) &&
+        !(await engine.evaluate(() => navigator.serviceWorker.controller !== null)))
+      throw new Error(`${name}: the service worker did not answer the second visit`);
+    return got;
+  } finally {
+    await engine.close();
   }
 }
 
@@ -115,24 +178,31 @@ const site = mkdtempSync(join(tmpdir(), 'quorvel-load-'));
 cpSync(PAGE_DIR, site, { recursive: true });
 writeFileSync(join(site, 'reference.html'), await referencePage());
 const server = await startServer(site);
+const display = ENGINES.some((e) => e !== 'chromium') ? await startDisplay() : null;
 const VISITS = ['cold', 'http cache', 'service worker'];
-const SPEEDS = [1, 4];
+const speeds = (engine) => (engine === 'chromium' ? [1, 4] : [1]);
 const cells = [];
-for (const visitKind of VISITS)
-  for (const slow of SPEEDS)
-    for (const [what, file] of [['page', 'index.html'], ['reference', 'reference.html']])
-      cells.push({ visitKind, slow, what, url: `${server.url}${file}`, times: [] });
+for (const engine of ENGINES)
+  for (const visitKind of VISITS)
+    for (const slow of speeds(engine))
+      for (const [what, file] of [['page', 'index.html'], ['reference', 'reference.html']])
+        cells.push({ engine, visitKind, slow, what, url: `${server.url}${file}`, loads: [] });
+const loadBefore = loadavg()[0];
 try {
   for (let i = 0; i < RUNS + 1; ++i) {
-    // The first round warms the machine's own caches (disk, Chromium's binary) and is dropped.
+    // The first round warms the machine's own caches (disk, the browsers' binaries) and is dropped.
     for (const cell of cells) {
-      const ms = await timeOne(cell.url, cell.visitKind, cell.slow);
-      if (i > 0) cell.times.push(ms);
+      const got = cell.engine === 'chromium'
+        ? await chromiumLoad(cell.url, cell.visitKind, cell.slow)
+        : await engineLoad(cell.engine, display, cell.url, cell.visitKind);
+      if (i > 0) cell.loads.push(got);
     }
   }
 } finally {
+  await display?.close();
   await server.close();
 }
+const loadAfter = loadavg()[0];
 
 // A first visit: each file of the page and of the build its browser runs once, as a server that
 // compresses would send it; the service worker fetches each of them once more from the network.
@@ -154,15 +224,34 @@ walk(site);
 rmSync(site, { recursive: true, force: true });
 
 const fmt = (ms) => ms.toFixed(0).padStart(5) + ' ms';
-console.log(`runs: ${RUNS} of each cell, interleaved, a fresh browser for each load`);
-console.log('visit            CPU    page      plain HTML  ratio');
-for (const visitKind of VISITS) {
-  for (const slow of SPEEDS) {
-    const cell = (what) => cells.find((c) => c.visitKind === visitKind && c.slow === slow && c.what === what);
-    const q = median(cell('page').times), r = median(cell('reference').times);
-    console.log(`${visitKind.padEnd(16)} ${String(slow).padStart(2)} x  ${fmt(q)}  ${fmt(r)}    ${(q / r).toFixed(2)} x`);
+console.log(`runs: ${RUNS} of each cell, interleaved, a fresh browser for each load; ` +
+  `load average ${loadBefore.toFixed(1)} before, ${loadAfter.toFixed(1)} after, on ${cpus().length} CPUs`);
+console.log('engine    build             visit           CPU    page      plain HTML  ratio' +
+  '    first contentful paint alone: page, plain HTML, ratio');
+for (const engine of ENGINES) {
+  const builds = [...new Set(cells.filter((c) => c.engine === engine && c.what === 'page')
+    .flatMap((c) => c.loads.map((l) => l.build)))].join(', ');
+  for (const visitKind of VISITS) {
+    for (const slow of speeds(engine)) {
+      const loads = (what) => cells.find((c) => c.engine === engine && c.visitKind === visitKind &&
+                                                c.slow === slow && c.what === what).loads;
+      const q = median(loads('page').map((l) => l.ms)), r = median(loads('reference').map((l) => l.ms));
+      let line = `${engine.padEnd(9)} ${builds.padEnd(17)} ${visitKind.padEnd(15)} ${String(slow).padStart(2)} x  ` +
+        `${fmt(q)}  ${fmt(r)}    ${(q / r).toFixed(2)} x`;
+      if (engine === 'chromium') {
+        const fq = median(loads('page').map((l) => l.fcp)), fr = median(loads('reference').map((l) => l.fcp));
+        line += `   ${fmt(fq)}  ${fmt(fr)}  ${(fq / fr).toFixed(2)} x`;
+      }
+      console.log(line);
+    }
   }
 }
+// Without Element Timing the first contentful paint stands for the window's texts only when it
+// came after their fonts had.
+const early = cells.filter((c) => c.engine !== 'chromium').flatMap((c) => c.loads).filter((l) => l.fcp < l.fonts);
+if (early.length)
+  console.log(`WARNING: ${early.length} loads had their first contentful paint before the web fonts came: ` +
+    'their times are not the window\'s texts painted');
 console.log('aims: <= 1.2 x cold, <= 1.1 x through the service worker, <= 1.5 x with the CPU slowed 4 x');
 for (const [build, other] of [['quorvel', 'quorvel-asyncify'], ['quorvel-asyncify', 'quorvel']]) {
   const sent = files.filter((f) => !f.name.startsWith(other + '.'));

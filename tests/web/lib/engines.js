@@ -5,7 +5,9 @@
 //
 // An engine gives: goto(url), evaluate(fn, ...args) (fn runs in the page, may be async, returns
 // JSON), click(x, y), drag(from, to), type(text), press(key), screenshot() as { width, height,
-// rgba } of the viewport, close().
+// rgba } of the viewport, close(). openEngine's options: `display`, one from lib/display.js to run
+// in (kept open by close(); a fresh one otherwise), and `serviceWorkers: 'block'` for a browser
+// without them.
 import { execFileSync, spawn } from 'node:child_process';
 import { accessSync, constants, existsSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -40,10 +42,11 @@ const freePort = () => new Promise((resolve, reject) => {
   });
 });
 
-async function firefoxEngine() {
+async function firefoxEngine({ display: given, serviceWorkers = 'allow' } = {}) {
   need(FIREFOX, 'firefox-esr');
   const { default: puppeteer } = await import('puppeteer-core');
-  const display = await startDisplay();
+  const display = given ?? (await startDisplay());
+  const closeDisplay = () => (given ? undefined : display.close());
   const profile = mkdtempSync(join(tmpdir(), 'quorvel-firefox-'));
   let browser;
   try {
@@ -57,7 +60,11 @@ async function firefoxEngine() {
       defaultViewport: null,
       args: [`--width=${VIEWPORT.width}`, `--height=${VIEWPORT.height + 110}`],
       // The page's language is Russian, as the Chromium tests' is; navigator.language is the first.
-      extraPrefsFirefox: { 'intl.accept_languages': 'ru-RU, ru', 'app.update.disabledForTesting': true },
+      extraPrefsFirefox: {
+        'intl.accept_languages': 'ru-RU, ru',
+        'app.update.disabledForTesting': true,
+        'dom.serviceWorkers.enabled': serviceWorkers !== 'block',
+      },
     });
     const page = (await browser.pages())[0] ?? (await browser.newPage());
     await page.setViewport(VIEWPORT);
@@ -87,13 +94,13 @@ async function firefoxEngine() {
       screenshot: async () => decodePng(Buffer.from(await page.screenshot({ encoding: 'base64' }), 'base64')),
       async close() {
         await browser.close().catch(() => {});
-        await display.close();
+        await closeDisplay();
         rmSync(profile, { recursive: true, force: true });
       },
     };
   } catch (e) {
     await browser?.close().catch(() => {});
-    await display.close();
+    await closeDisplay();
     rmSync(profile, { recursive: true, force: true });
     throw e;
   }
@@ -105,11 +112,12 @@ const WEBDRIVER_KEYS = {
   ArrowDown: '\uE015', ArrowUp: '\uE013', ArrowLeft: '\uE012', ArrowRight: '\uE014',
 };
 
-async function webkitEngine() {
+async function webkitEngine({ display: given, serviceWorkers = 'allow' } = {}) {
   need(WEBKIT_DRIVER, 'webkit2gtk-driver');
   need(MINIBROWSER, 'libwebkit2gtk-4.1-0');
   const { Builder, Capabilities } = await import('selenium-webdriver');
-  const display = await startDisplay();
+  const display = given ?? (await startDisplay());
+  const closeDisplay = () => (given ? undefined : display.close());
   const port = await freePort();
   // WebKitGTK takes the page's language from the locale it runs in.
   const env = { ...display.env, LANG: 'ru_RU.UTF-8', LANGUAGE: 'ru', LC_ALL: 'ru_RU.UTF-8' };
@@ -137,7 +145,10 @@ async function webkitEngine() {
       .usingServer(url)
       .withCapabilities(new Capabilities({
         browserName: 'MiniBrowser',
-        'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
+        'webkitgtk:browserOptions': {
+          binary: MINIBROWSER,
+          args: ['--automation', ...(serviceWorkers === 'block' ? ['--features=-ServiceWorkers'] : [])],
+        },
       }))
       .build();
     // The window's size less its frame is the viewport's.
@@ -168,19 +179,19 @@ async function webkitEngine() {
       async close() {
         await driver.quit().catch(() => {});
         await stopServer();
-        await display.close();
+        await closeDisplay();
       },
     };
   } catch (e) {
     await driver?.quit().catch(() => {});
     await stopServer();
-    await display.close();
+    await closeDisplay();
     throw e;
   }
 }
 
-export function openEngine(name) {
+export function openEngine(name, options) {
   const open = { firefox: firefoxEngine, webkit: webkitEngine }[name];
   if (!open) throw new Error(`no engine ${name}`);
-  return open();
+  return open(options);
 }
