@@ -17,10 +17,7 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QProxyStyle>
 #include <QScreen>
-#include <QStyleFactory>
-#include <QStyleOptionMenuItem>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -39,37 +36,6 @@
 namespace qtbackend {
 
 namespace {
-
-// Fusion's look, with the classic desktop's keyboard way into the menu bar: Alt selects it.
-class ClassicStyle : public QProxyStyle {
-  public:
-    ClassicStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* ret) const override {
-        if (hint == SH_MenuBar_AltKeyNavigation)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, ret);
-    }
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        // Fusion marks a menu bar item only while its drop-down is open; the item chosen from
-        // the keyboard (the bar holds the focus) is marked too.
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget &&
-            widget->hasFocus()) {
-            QStyleOptionMenuItem marked(*item);
-            marked.state |= State_Sunken;
-            QProxyStyle::drawControl(element, &marked, painter, widget);
-            return;
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
-        if (element == CE_PushButton && (option->state & State_HasFocus)) {
-            QStyleOption cue(*option);
-            cue.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
-            DrawFocusCue(cue, *painter);
-        }
-    }
-};
 
 // Every size of the icon theme that X takes, so that X, the task bar and the window switcher each
 // take the one they show rather than scale a single one. Compiled in as pixels: decoding the PNGs
@@ -231,10 +197,12 @@ void StartNoSessionBus() {
 // generic families even then; the face it would really use for ours has no name.
 void RequireSomeFont() {
     QFont face(QStringLiteral("Liberation Sans"));
+    // At the application's size, so that the face the check loads is the one the menu bar then
+    // uses rather than one more of Qt's default 12 points.
+    face.setPointSizeF(QApplication::font().pointSizeF());
     if (!QFontInfo(face).family().isEmpty()) {
         // The menu bars and Qt's own menus in the controls' face too, as on the page: one face
         // loaded at start instead of two.
-        face.setPointSizeF(QApplication::font().pointSizeF());
         QApplication::setFont(face);
         return;
     }
@@ -282,7 +250,7 @@ class QtBackend : public backend::Backend {
         // A Russian program: no locale mirrors its menus, boxes and viewer, even where Qt's Russian
         // translation (which says so too) is not installed.
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-        QApplication::setStyle(new ClassicStyle());
+        QApplication::setStyle(CreateClassicStyle());
         app->setWindowIcon(ApplicationIcon());
         InstallHelpKey();
         // A click into a control moves the focus there by the user's doing: the core hears of it.
