@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/pixels.h"
+
 TRect Intersection(const TRect& a, const TRect& b) {
     TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
             std::min(a.Bottom, b.Bottom)};
@@ -26,11 +28,16 @@ void FormSurface::Resize(int w, int h, std::uint32_t fill) {
     h = std::max(h, 0);
     if (w == width_ && h == height_)
         return;
-    std::vector<std::uint32_t> grown(std::size_t(w) * std::size_t(h), fill);
+    // Zeroed, then the new pixels filled by rows: a fill pixel by pixel was a fortieth of the
+    // program's start.
+    std::vector<std::uint32_t> grown(std::size_t(w) * std::size_t(h));
     const int keepW = std::min(w, width_), keepH = std::min(h, height_);
     for (int y = 0; y < keepH; ++y)
         std::copy_n(pixels_.begin() + std::ptrdiff_t(y) * width_, keepW,
                     grown.begin() + std::ptrdiff_t(y) * w);
+    const PixelView view{grown.data(), w, h, w};
+    pixels::Fill(view, keepW, 0, w, keepH, fill);
+    pixels::Fill(view, 0, keepH, w, h, fill);
     pixels_.swap(grown);
     width_ = w;
     height_ = h;
