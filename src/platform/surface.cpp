@@ -28,9 +28,9 @@ void FormSurface::Resize(int w, int h, std::uint32_t fill) {
     h = std::max(h, 0);
     if (w == width_ && h == height_)
         return;
-    // Zeroed, then the new pixels filled by rows: a fill pixel by pixel was a fortieth of the
-    // program's start.
-    std::vector<std::uint32_t> grown(std::size_t(w) * std::size_t(h));
+    // The kept pixels copied and the new ones filled by rows, each written once: a fill pixel by
+    // pixel was a fortieth of the program's start.
+    Pixels grown(std::size_t(w) * std::size_t(h));
     const int keepW = std::min(w, width_), keepH = std::min(h, height_);
     for (int y = 0; y < keepH; ++y)
         std::copy_n(pixels_.begin() + std::ptrdiff_t(y) * width_, keepW,
@@ -47,7 +47,7 @@ void FormSurface::Resize(int w, int h, std::uint32_t fill) {
 void FormSurface::Shift(int dx, int dy, std::uint32_t fill) {
     if (dx == 0 && dy == 0)
         return;
-    std::vector<std::uint32_t> moved(pixels_.size(), fill);
+    Pixels moved(pixels_.size(), fill);
     for (int y = 0; y < height_; ++y) {
         const int from = y + dy;
         if (from < 0 || from >= height_)
