@@ -13,6 +13,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+// Under callgrind (--collect-atstart=no) only main's start to the exposure is counted.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include "app/Unit2.h"
 #include "app/Unit3.h"
@@ -54,6 +60,7 @@ bool MainWindowExposed() {
 void WaitExposed() {
     while (!MainWindowExposed())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    CALLGRIND_TOGGLE_COLLECT;
     Step("main window exposed");
     QEventLoop idle;
     QTimer::singleShot(300, &idle, &QEventLoop::quit);
@@ -79,6 +86,7 @@ int Reference(int argc, char** argv, bool text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    CALLGRIND_TOGGLE_COLLECT;
     std::printf("%-34s %11s %11s %11s %11s\n", "step (from main)", "step", "total", "RSS", "peak");
     Step("entering main");
     if (argc > 1 && (std::string(argv[1]) == "bare" || std::string(argv[1]) == "text"))

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/pixels.h"
+
 TRect Intersection(const TRect& a, const TRect& b) {
     TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
             std::min(a.Bottom, b.Bottom)};
@@ -26,11 +28,16 @@ void FormSurface::Resize(int w, int h, std::uint32_t fill) {
     h = std::max(h, 0);
     if (w == width_ && h == height_)
         return;
-    std::vector<std::uint32_t> grown(std::size_t(w) * std::size_t(h), fill);
+    // The kept pixels copied and the new ones filled by rows, each written once: a fill pixel by
+    // pixel was a fortieth of the program's start.
+    Pixels grown(std::size_t(w) * std::size_t(h));
     const int keepW = std::min(w, width_), keepH = std::min(h, height_);
     for (int y = 0; y < keepH; ++y)
         std::copy_n(pixels_.begin() + std::ptrdiff_t(y) * width_, keepW,
                     grown.begin() + std::ptrdiff_t(y) * w);
+    const PixelView view{grown.data(), w, h, w};
+    pixels::Fill(view, keepW, 0, w, keepH, fill);
+    pixels::Fill(view, 0, keepH, w, h, fill);
     pixels_.swap(grown);
     width_ = w;
     height_ = h;
@@ -40,7 +47,7 @@ void FormSurface::Resize(int w, int h, std::uint32_t fill) {
 void FormSurface::Shift(int dx, int dy, std::uint32_t fill) {
     if (dx == 0 && dy == 0)
         return;
-    std::vector<std::uint32_t> moved(pixels_.size(), fill);
+    Pixels moved(pixels_.size(), fill);
     for (int y = 0; y < height_; ++y) {
         const int from = y + dy;
         if (from < 0 || from >= height_)

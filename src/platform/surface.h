@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics.h"
@@ -43,8 +46,27 @@ class FormSurface {
     };
     // Keeps the notes' boxes inside the surface, dropping those left with nothing.
     void ClipNotes();
+    // Makes a vector's new elements without zeroing them: the surface writes each new pixel
+    // itself, and zeroing a window's worth first was one pass over megabytes more at start.
+    template <class T>
+    struct NoZeroing : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = NoZeroing<U>;
+        };
+        template <class U>
+        void construct(U* p) {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Pixels = std::vector<std::uint32_t, NoZeroing<std::uint32_t>>;
+
     int width_ = 0, height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    Pixels pixels_;
     std::vector<Note> notes_;
 };
 

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/qt/icons.h"
 
 namespace {
 
@@ -21,6 +26,34 @@ TEST(DesktopIdentity, TheAppIdIsTheDesktopEntrysName) {
     while (std::getline(in, line))
         icon = icon || line == "Icon=" + id;
     EXPECT_TRUE(icon) << "the entry's icon is not named " << id;
+}
+
+// The windows' icon, made from the compiled-in pixels when asked, gives what an icon holding a
+// pixmap of each size gives, at those sizes and others, at every scale and in every mode.
+TEST(DesktopIdentity, TheWindowIconIsTheCompiledInPixelsAtEverySize) {
+    const QIcon icon = QGuiApplication::windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    ASSERT_FALSE(sizes.empty());
+    QIcon ofPixmaps;
+    for (const QSize& size : sizes) {
+        const int n = size.width();
+        const auto bytes = IconResource(":/" + std::to_string(n) + ".argb");
+        ASSERT_EQ(bytes.size(), std::size_t(n) * n * 4) << n;
+        ofPixmaps.addPixmap(
+            QPixmap::fromImage(QImage(bytes.data(), n, n, n * 4, QImage::Format_ARGB32)));
+    }
+    EXPECT_EQ(sizes, ofPixmaps.availableSizes());
+    QList<QSize> asked = sizes;
+    asked << QSize(20, 20) << QSize(40, 40) << QSize(256, 256) << QSize(32, 16);
+    for (const QSize& size : asked)
+        for (const qreal scale : {1.0, 2.0})
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected}) {
+                SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " at "
+                                                << scale << ", mode " << mode);
+                EXPECT_EQ(icon.actualSize(size, mode), ofPixmaps.actualSize(size, mode));
+                EXPECT_EQ(icon.pixmap(size, scale, mode).toImage(),
+                          ofPixmaps.pixmap(size, scale, mode).toImage());
+            }
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolButton>
+#include <memory>
 
 #include "platform/application.h"
 #include "platform/layout.h"
@@ -69,6 +73,35 @@ TEST(MenuBar, AltSelectsTheFirstItemAndShowsItSelected) {
     Application->ProcessMessages();
     EXPECT_EQ(bar->activeAction(), nullptr);
     EXPECT_EQ(bar->grab().toImage(), before);
+}
+
+// The bar's overflow button, shown when the window is too narrow for the items, draws Fusion's own
+// arrow at every size, scale and state, though the arrow is made only when first drawn.
+TEST(MenuBar, TheOverflowButtonShowsFusionsArrow) {
+    TMenuForm form;
+    form.Show();
+    QWidget* window = qtbackend::WindowWidget(form);
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar);
+    window->resize(40, window->height());
+    Application->ProcessMessages();
+    auto* overflow = bar->findChild<QToolButton*>("qt_menubar_ext_button");
+    ASSERT_TRUE(overflow);
+    EXPECT_TRUE(overflow->isVisible());
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    const QIcon expected = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    const QIcon shown = overflow->icon();
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.availableSizes(), expected.availableSizes());
+    for (const int size : {8, 16, 24, 32})
+        for (const qreal scale : {1.0, 2.0})
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+                SCOPED_TRACE(testing::Message() << size << " px at " << scale << ", mode " << mode);
+                EXPECT_EQ(shown.actualSize(QSize(size, size), mode),
+                          expected.actualSize(QSize(size, size), mode));
+                EXPECT_EQ(shown.pixmap(QSize(size, size), scale, mode).toImage(),
+                          expected.pixmap(QSize(size, size), scale, mode).toImage());
+            }
 }
 
 }  // namespace

@@ -12,15 +12,13 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QProxyStyle>
 #include <QScreen>
-#include <QStyleFactory>
-#include <QStyleOptionMenuItem>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -40,51 +38,72 @@ namespace qtbackend {
 
 namespace {
 
-// Fusion's look, with the classic desktop's keyboard way into the menu bar: Alt selects it.
-class ClassicStyle : public QProxyStyle {
-  public:
-    ClassicStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* ret) const override {
-        if (hint == SH_MenuBar_AltKeyNavigation)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, ret);
-    }
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        // Fusion marks a menu bar item only while its drop-down is open; the item chosen from
-        // the keyboard (the bar holds the focus) is marked too.
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget &&
-            widget->hasFocus()) {
-            QStyleOptionMenuItem marked(*item);
-            marked.state |= State_Sunken;
-            QProxyStyle::drawControl(element, &marked, painter, widget);
-            return;
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
-        if (element == CE_PushButton && (option->state & State_HasFocus)) {
-            QStyleOption cue(*option);
-            cue.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
-            DrawFocusCue(cue, *painter);
-        }
-    }
-};
+// The application icon at every size of the icon theme that X takes, so that X, the task bar and
+// the window switcher each take the one they show rather than scale a single one; compiled in as
+// pixels (decoding PNGs took a tenth of the start). Null at a size not compiled in.
+QImage CompiledInIcon(int size) {
+    const auto bytes = IconResource(":/" + std::to_string(size) + ".argb");
+    if (bytes.size() != std::size_t(size) * size * 4)
+        return {};
+    return QImage(bytes.data(), size, size, size * 4, QImage::Format_ARGB32);
+}
 
-// Every size of the icon theme that X takes, so that X, the task bar and the window switcher each
-// take the one they show rather than scale a single one. Compiled in as pixels: decoding the PNGs
-// took a tenth of the start.
-QIcon ApplicationIcon() {
+// The icon as Qt keeps icons of pixmaps, one a size.
+QIcon IconOfPixmaps() {
     QIcon icon;
-    for (const int size : {QUORVEL_WINDOW_ICON_SIZES}) {
-        const auto bytes = IconResource(":/" + std::to_string(size) + ".argb");
-        if (bytes.size() != std::size_t(size) * size * 4)
-            continue;
-        icon.addPixmap(
-            QPixmap::fromImage(QImage(bytes.data(), size, size, size * 4, QImage::Format_ARGB32)));
-    }
+    for (const int size : {QUORVEL_WINDOW_ICON_SIZES})
+        if (const QImage image = CompiledInIcon(size); !image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
+
+// The application icon with no pixmap of its own kept: X takes each size once for each window,
+// and a copy of every size lay in memory all the run. A size compiled in is made from its pixels
+// when asked for; anything else (another size, a disabled look) is what the icon of pixmaps gives.
+class CompiledInIconEngine : public QIconEngine {
+  public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        if (const QImage image = Exact(size, mode, state); !image.isNull())
+            return QPixmap::fromImage(image);
+        return OfPixmaps().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        if (const QImage image = Exact(size, mode, state); !image.isNull())
+            return QPixmap::fromImage(image);
+        return OfPixmaps().pixmap(size / scale, scale, mode, state);
+    }
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        OfPixmaps().paint(p, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        if (!Exact(size, mode, state).isNull())
+            return size;
+        return OfPixmaps().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (const int size : {QUORVEL_WINDOW_ICON_SIZES})
+                sizes.append(QSize(size, size));
+        return sizes;
+    }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new CompiledInIconEngine(); }
+
+  private:
+    static QImage Exact(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+        if (mode != QIcon::Normal || state != QIcon::Off || size.width() != size.height())
+            return {};
+        return CompiledInIcon(size.width());
+    }
+    const QIcon& OfPixmaps() {
+        if (ofPixmaps_.isNull())
+            ofPixmaps_ = IconOfPixmaps();
+        return ofPixmaps_;
+    }
+    QIcon ofPixmaps_;
+};
 
 // Whether less than 32 MB of address space is left under the limit the process runs with: then
 // a failure on the way is the memory's. Allocates nothing and is safe in a signal handler.
@@ -231,10 +250,12 @@ void StartNoSessionBus() {
 // generic families even then; the face it would really use for ours has no name.
 void RequireSomeFont() {
     QFont face(QStringLiteral("Liberation Sans"));
+    // At the application's size, so that the face the check loads is the one the menu bar then
+    // uses rather than one more of Qt's default 12 points.
+    face.setPointSizeF(QApplication::font().pointSizeF());
     if (!QFontInfo(face).family().isEmpty()) {
         // The menu bars and Qt's own menus in the controls' face too, as on the page: one face
         // loaded at start instead of two.
-        face.setPointSizeF(QApplication::font().pointSizeF());
         QApplication::setFont(face);
         return;
     }
@@ -282,8 +303,8 @@ class QtBackend : public backend::Backend {
         // A Russian program: no locale mirrors its menus, boxes and viewer, even where Qt's Russian
         // translation (which says so too) is not installed.
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-        QApplication::setStyle(new ClassicStyle());
-        app->setWindowIcon(ApplicationIcon());
+        QApplication::setStyle(CreateClassicStyle());
+        app->setWindowIcon(QIcon(new CompiledInIconEngine()));
         InstallHelpKey();
         // A click into a control moves the focus there by the user's doing: the core hears of it.
         QObject::connect(app, &QApplication::focusChanged, app, [](QWidget*, QWidget* now) {

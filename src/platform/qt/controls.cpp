@@ -160,9 +160,15 @@ QtControlView::QtControlView(TControl& c) : control(c) {
         // The font colour of an enabled control; a disabled one keeps the greyed look.
         const QPalette::ColorRole role =
             c.Kind() == ControlKind::Button ? QPalette::ButtonText : QPalette::Text;
-        pal.setColor(QPalette::Active, role, ToQColor(c.Font().Color));
-        pal.setColor(QPalette::Inactive, role, ToQColor(c.Font().Color));
-        widget->setPalette(pal);
+        const QColor color = ToQColor(c.Font().Color);
+        // Only where it differs: the style keeps one picture of a button's face for all the
+        // widgets that share a palette, and a palette of a control's own is a new one each.
+        if (pal.color(QPalette::Active, role) != color ||
+            pal.color(QPalette::Inactive, role) != color) {
+            pal.setColor(QPalette::Active, role, color);
+            pal.setColor(QPalette::Inactive, role, color);
+            widget->setPalette(pal);
+        }
     }
     if (c.Cursor() == crHandPoint)
         widget->setCursor(Qt::PointingHandCursor);

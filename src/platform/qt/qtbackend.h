@@ -9,6 +9,7 @@
 #include "platform/controls.h"
 
 class QPainter;
+class QStyle;
 class QStyleOption;
 class QWidget;
 
@@ -47,6 +48,8 @@ void DrawCorePixels(QPainter& p, const QWidget& widget, const QImage& pixels, co
 void ShowHelpViewer(TForm* owner, const HelpTopic& topic);
 // localewatch.cpp: the decimal separator follows the user's locale.
 void WatchUserLocale();
+// style.cpp: Fusion's look with the classic desktop's ways, for the whole application.
+QStyle* CreateClassicStyle();
 // windowstate.cpp: `window` returns to its normal state whenever it is minimised, maximised or
 // made full-screen.
 void KeepStateNormal(QWidget* window);
