@@ -256,10 +256,10 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
         return new OwnAccessible(static_cast<QWidget*>(object), QAccessible::Graphic);
     if (IsFieldOfControl(object))
         return new FieldAccessible(static_cast<BoundedEdit*>(object));
-    auto* widget = static_cast<QWidget*>(object);
     if (IsButtonOfControl(object))
-        return new ButtonAccessible(widget);
+        return new ButtonAccessible(static_cast<QWidget*>(object));
     if (IsStandIn(object)) {
+        auto* widget = static_cast<QWidget*>(object);
         const TControl* c = ControlOf(widget);
         // Made before its control is tied to it: ours comes at the next query (RenewAccessible).
         if (!c)
@@ -270,6 +270,7 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
     }
     if (!IsFace(object))
         return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
     if (FaceKind(widget) == ControlKind::GroupBox)
         return new HoldsInOrder<ReadInOrder<OwnAccessible>>(widget, QAccessible::Grouping);
     return new PanelAccessible(widget);
