@@ -18,6 +18,7 @@
 #include <valgrind/callgrind.h>
 #else
 #define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 
 #include "app/Unit2.h"
@@ -42,6 +43,7 @@ long StatusKb(const char* field) {
 }
 
 void Step(const char* name) {
+    CALLGRIND_DUMP_STATS_AT(name);  // one profile a step
     const auto now = Clock::now();
     std::printf("%-34s %8.2f ms %8.2f ms %8.1f MB %8.1f MB\n", name,
                 std::chrono::duration<double, std::milli>(now - last).count(),

@@ -55,6 +55,9 @@ class Window {
     virtual void CloseMenus() = 0;
     // The surface changed inside `r` (visible-client coordinates): show those pixels again.
     virtual void SurfaceChanged(const TRect& r) = 0;
+    // True when the backend shows a surface not yet made through FormSeam::PaintSurface, so
+    // that a form that is never drawn on needs none: the form's colour and its painted controls.
+    virtual bool PaintsUnmadeSurface() const { return false; }
     // The surface's name and what it shows now, in words, one drawing a line (empty: nothing
     // described is drawn). Told when the window is made and after each event's repaint that
     // changed the description. An empty name: the surface is no graphic of its own, only its

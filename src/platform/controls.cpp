@@ -157,25 +157,23 @@ void TLabel::AutoSizeToCaption() {
     OwnerForm()->TellReadingOrder();
 }
 
-void TLabel::PaintOn(const TRect& clip) {
-    TForm& form = *OwnerForm();
-    const TRect box = form.ToSurface(ClientRect());
-    const TRect area = Intersection(box, clip);
+void TLabel::PaintOn(PixelView view, TPoint origin, const TRect& clip) {
+    const TRect box = SeenFrom(OwnerForm()->ToSurface(ClientRect()), origin);
+    const TRect area = Intersection(box, SeenFrom(clip, origin));
     if (area.Empty())
         return;
-    const PixelView view = form.Surface().View();
     pixels::Fill(view, area.Left, area.Top, area.Right, area.Bottom, ToPixel(EffectiveColor()));
     text::PaintLines(view, box, area, Lines(), glyphs::FaceFor(Font()), ToPixel(Font().Color));
 }
 
-void TImage::PaintOn(const TRect& clip) {
+void TImage::PaintOn(PixelView view, TPoint origin, const TRect& clip) {
     if (!std::exchange(decoded_, true))
         bitmap_ = PictureNamed(picture_);
     if (!bitmap_)
         return;
-    TForm& form = *OwnerForm();
-    pixels::Stretch(form.Surface().View(), form.ToSurface(ClientRect()), clip,
-                    bitmap_->pixels.data(), bitmap_->width, bitmap_->height);
+    pixels::Stretch(view, SeenFrom(OwnerForm()->ToSurface(ClientRect()), origin),
+                    SeenFrom(clip, origin), bitmap_->pixels.data(), bitmap_->width,
+                    bitmap_->height);
 }
 
 TMenuItem::TMenuItem() = default;

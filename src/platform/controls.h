@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics.h"
+#include "pixelview.h"
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
@@ -84,8 +85,13 @@ class TControl : public TObject {
 
     // Exists once the form has been shown.
     backend::ControlView& View() { return *view_; }
-    // Paints a painted control into its form's surface, only inside `clip`.
-    virtual void PaintOn(const TRect& clip) { (void)clip; }
+    // Paints a painted control, only inside `clip` (surface coordinates), into `view`, whose
+    // first pixel stands for the surface's point `origin`.
+    virtual void PaintOn(PixelView view, TPoint origin, const TRect& clip) {
+        (void)view;
+        (void)origin;
+        (void)clip;
+    }
 
   protected:
     TControl();
@@ -145,7 +151,7 @@ class TLabel : public TControl {
     bool AutoSize() const { return autoSize_; }
     bool WordWrap() const { return wordWrap_; }
     // Opaque: the box in the label's colour, then the caption's lines.
-    void PaintOn(const TRect& clip) override;
+    void PaintOn(PixelView view, TPoint origin, const TRect& clip) override;
     // The caption as laid out for the label's width, kept until the caption changes.
     const std::vector<std::u32string>& Lines();
 
@@ -167,7 +173,7 @@ class TImage : public TControl {
     // Name of a compiled-in picture, e.g. ":/resources/photo.bmp".
     const String& Picture() const { return picture_; }
     // Stretched over the whole box, proportions not kept, nearest pixel.
-    void PaintOn(const TRect& clip) override;
+    void PaintOn(PixelView view, TPoint origin, const TRect& clip) override;
 
   private:
     friend class TForm;

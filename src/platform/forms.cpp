@@ -192,25 +192,53 @@ void TForm::Realize() {
 bool TForm::AllocateSurface() {
     if (surfaceReady_)
         return false;
+    const TRect size = SurfaceBounds();
     surfaceReady_ = true;
-    const TPoint size = DesignClientSize();
-    surface_.Resize(size.X, size.Y, ToPixel(props_.Color));
+    surface_.Resize(size.Width(), size.Height(), ToPixel(props_.Color));
     return true;
 }
 
 FormSurface& TForm::Surface() {
-    if (AllocateSurface()) {
-        // What a drawing lands on is the form as it would show: its painted controls included.
+    if (!AllocateSurface())
+        return surface_;
+    // What a drawing lands on is the form as it would show: its painted controls included.
+    if (!placed_ || !window_ || !window_->PaintsUnmadeSurface()) {
         InvalidateAll();
         Flush();
+        return surface_;
     }
+    // The window already shows these pixels, drawn unmade; the repaint still pending is left
+    // to erase what it erases.
+    PaintPainted(surface_.View(), {0, 0}, surface_.Bounds());
     return surface_;
+}
+
+void TForm::PaintSurface(const TRect& r, PixelView out) {
+    const TRect area = Intersection(r, SurfaceBounds());
+    if (surfaceReady_) {
+        const PixelView from = surface_.View();
+        for (int y = area.Top; y < area.Bottom; ++y)
+            std::copy_n(from.bits + y * from.stride + area.Left, area.Width(),
+                        out.bits + (y - r.Top) * out.stride + (area.Left - r.Left));
+        return;
+    }
+    pixels::Fill(out, 0, 0, out.width, out.height, ToPixel(Color()));
+    PaintPainted(out, {r.Left, r.Top}, area);
+}
+
+void TForm::PaintPainted(PixelView view, TPoint origin, const TRect& clip) {
+    for (TControl* c : all_) {
+        if (c->Windowed() || !c->Showing())
+            continue;
+        if (Intersects(ToSurface(c->ClientRect()), clip))
+            c->PaintOn(view, origin, clip);
+    }
 }
 
 TRect TForm::SurfaceBounds() const {
     if (surfaceReady_)
         return surface_.Bounds();
-    const TPoint size = DesignClientSize();
+    const TPoint size = unmadeSize_.X >= 0 ? unmadeSize_ : DesignClientSize();
     return {0, 0, size.X, size.Y};
 }
 
@@ -247,8 +275,10 @@ void TForm::SetVisible(bool value) {
     if (value) {
         Realize();
         // Showing a hidden form erases and paints all of it, once: the repaint after the
-        // handler does. The surface is made first, so that the window's first layout finds it.
-        AllocateSurface();
+        // handler does. The surface is made first, so that the window's first layout finds it,
+        // unless the window shows it unmade.
+        if (!window_->PaintsUnmadeSurface())
+            AllocateSurface();
         if (!placed_) {
             placed_ = true;
             const TPoint client = DesignClientSize();
@@ -317,9 +347,14 @@ void TForm::Flush() {
         TellDescription();
         return;
     }
-    // Nothing to erase on a surface not yet made: it is painted whole when it is.
+    // Nothing to erase on a surface not yet made: it is painted whole when it is, and a window
+    // that shows it unmade draws those places again.
     if (!surfaceReady_) {
+        const TRect changed = invalid_.Bounds();
         invalid_.Clear();
+        if (window_ && window_->PaintsUnmadeSurface())
+            window_->SurfaceChanged(changed);
+        TellDescription();
         return;
     }
     const Region region = std::move(invalid_);
@@ -336,7 +371,7 @@ void TForm::Flush() {
         const TRect cr = ToSurface(c->ClientRect());
         for (const TRect& r : region.Rects())
             if (Intersects(cr, r))
-                c->PaintOn(r);
+                c->PaintOn(view, {0, 0}, r);
     }
     if (window_)
         window_->SurfaceChanged(region.Bounds());
@@ -407,6 +442,18 @@ void TForm::UpdateGeometry() {
 }
 
 void TForm::ResizeSurface(int width, int height) {
+    if (!surfaceReady_ && window_ && window_->PaintsUnmadeSurface()) {
+        const TRect old = SurfaceBounds();
+        if (width == old.Right && height == old.Bottom)
+            return;
+        unmadeSize_ = {std::max(width, 0), std::max(height, 0)};
+        if (width > old.Right)
+            Invalidate({old.Right, 0, width, height});
+        if (height > old.Bottom)
+            Invalidate({0, old.Bottom, std::min(width, old.Right), height});
+        Flush();
+        return;
+    }
     FormSurface& surface = Surface();
     if (width == surface.Width() && height == surface.Height())
         return;
@@ -429,11 +476,15 @@ void TForm::ScrollTo(TPoint to) {
         return;
     const int dx = to.X - scroll_.X, dy = to.Y - scroll_.Y;
     scroll_ = to;
-    // Controls and the picture already on the surface move together.
-    Surface().Shift(dx, dy, ToPixel(Color()));
+    // Controls and the picture already on the surface move together; a surface not made is
+    // drawn anew where the controls now stand.
+    if (surfaceReady_ || !window_ || !window_->PaintsUnmadeSurface())
+        Surface().Shift(dx, dy, ToPixel(Color()));
+    else
+        InvalidateAll();
     for (TControl* c : children_)  // the others stand on their parents
         PlaceControl(*c);
-    const int w = surface_.Width(), h = surface_.Height();
+    const int w = SurfaceBounds().Width(), h = SurfaceBounds().Height();
     if (dx > 0)
         Invalidate({w - dx, 0, w, h});
     else if (dx < 0)
@@ -443,7 +494,7 @@ void TForm::ScrollTo(TPoint to) {
     else if (dy < 0)
         Invalidate({0, 0, w, -dy});
     Flush();
-    SurfaceChanged(surface_.Bounds());
+    SurfaceChanged(SurfaceBounds());
 }
 
 void TForm::HelpRequest(bool fromMenu) {

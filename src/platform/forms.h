@@ -125,8 +125,11 @@ class TForm : public TObject {
     // The native window and the controls' native sides come into being at the first showing;
     // until then every property lives in the core alone.
     bool Realized() const { return window_ != nullptr; }
-    // Allocated, erased and painted when first asked for: by a drawing or by the first showing.
+    // Allocated, erased and painted when first asked for: by a drawing, or by the first showing
+    // where the backend cannot show it unmade.
     FormSurface& Surface();
+    // The pixels of `r` (surface coordinates) as the surface holds them, into `out`.
+    void PaintSurface(const TRect& r, PixelView out);
     // The client size the layout asks for: the outer size less the classic frame.
     TPoint DesignClientSize() const;
     // A rectangle in client coordinates (before scrolling) as it lies on the surface.
@@ -134,7 +137,7 @@ class TForm : public TObject {
 
     // Marks a rectangle of the surface (visible-client coordinates) for erase-and-paint.
     void Invalidate(const TRect& r);
-    void InvalidateAll() { Invalidate(surface_.Bounds()); }
+    void InvalidateAll() { Invalidate(SurfaceBounds()); }
     void InvalidateControl(TControl& c) { Invalidate(ToSurface(c.ClientRect())); }
     // Marks the showing painted controls that meet `r`.
     void InvalidatePaintedIn(const TRect& r);
@@ -191,11 +194,14 @@ class TForm : public TObject {
     std::vector<std::unique_ptr<TMenuItem>> menuItems_;
     std::unique_ptr<TCanvas> canvas_;
     TRect SurfaceBounds() const;
-    // Makes the surface at its design size, in the form's colour; false when it was there.
+    // Makes the surface at its size, in the form's colour; false when it was there.
     bool AllocateSurface();
     void ResizeSurface(int width, int height);
+    // The painted controls that show, in creation order, painted inside `clip` into `view`.
+    void PaintPainted(PixelView view, TPoint origin, const TRect& clip);
     FormSurface surface_;
     bool surfaceReady_ = false;
+    TPoint unmadeSize_{-1, -1};  // the surface's size while it is not made; -1: the design size
     String toldDescription_;
     bool descriptionTold_ = false;
     std::vector<backend::ReadingGroup> toldOrder_;
@@ -218,6 +224,11 @@ struct FormSeam {
     static bool Realized(const TForm& f) { return f.Realized(); }
     static backend::Window& Window(TForm& f) { return *f.window_; }
     static FormSurface& Surface(TForm& f) { return f.Surface(); }
+    static bool SurfaceMade(const TForm& f) { return f.surfaceReady_; }
+    static TRect SurfaceBounds(const TForm& f) { return f.SurfaceBounds(); }
+    // Shows the surface without making it: `r` of it into `out` (r's top-left at out's first
+    // pixel), the form's colour with its painted controls while it is not made.
+    static void PaintSurface(TForm& f, const TRect& r, PixelView out) { f.PaintSurface(r, out); }
     static TPoint DesignClientSize(const TForm& f) { return f.DesignClientSize(); }
     static TPoint ScrollPos(const TForm& f) { return f.scroll_; }
     // The control that has the keyboard focus while the form is active.

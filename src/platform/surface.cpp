@@ -19,6 +19,10 @@ bool Contains(const TRect& outer, const TRect& inner) {
            inner.Bottom <= outer.Bottom;
 }
 
+TRect SeenFrom(const TRect& r, TPoint origin) {
+    return {r.Left - origin.X, r.Top - origin.Y, r.Right - origin.X, r.Bottom - origin.Y};
+}
+
 PixelView FormSurface::View() {
     return {pixels_.data(), width_, height_, width_};
 }

@@ -14,6 +14,8 @@
 TRect Intersection(const TRect& a, const TRect& b);
 bool Intersects(const TRect& a, const TRect& b);
 bool Contains(const TRect& outer, const TRect& inner);
+// `r` in the coordinates of a view whose first pixel is the point `origin`.
+TRect SeenFrom(const TRect& r, TPoint origin);
 
 // Client-sized pixels, in the coordinates of the visible client area.
 class FormSurface {

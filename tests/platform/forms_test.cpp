@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/application.h"
+#include "platform/layout.h"
 #include "platform/qt/access.h"
 #include "platform/qt/editfield.h"
 #include "support/keys.h"
@@ -158,6 +159,58 @@ TEST_F(FormsTest, ScrollBarsAppearWhenTheClientIsSmallerThanTheVisibleChildren) 
     form->Image1->SetVisible(false);
     Application->ProcessMessages();
     EXPECT_EQ(p.hbar->maximum(), 330 - form->ClientWidth());
+}
+
+// A form that is never drawn on keeps no surface: its client shows the form's colour and painted
+// controls made for each paint, the very pixels the surface shows once a drawing makes it, scrolled
+// or not. The labels stand across the rows the paint is made in, 32 at a time.
+class TLabelsForm : public TForm {
+  public:
+    TLabelsForm();
+    TLabel* Label1 = nullptr;
+    TLabel* Label2 = nullptr;
+};
+
+// clang-format off
+const ControlRow<TLabelsForm> kLabels[] = {
+    {.field = &TLabelsForm::Label1, .name = "Label1", .left = 10, .top = 20, .width = 120,
+     .height = 40, .caption = "Первая надпись", .font = &kFont, .color = clWhite},
+    {.field = &TLabelsForm::Label2, .name = "Label2", .left = 150, .top = 90, .width = 200,
+     .height = 100, .caption = "Вторая надпись", .font = &kBold, .wordWrap = true},
+};
+// clang-format on
+
+TLabelsForm::TLabelsForm() {
+    Build<TLabelsForm>(
+        FormProps{
+            .Caption = "Надписи", .Width = 414, .Height = 302, .Color = kFormColor, .Font = kFont},
+        kLabels, {});
+}
+
+TEST(UnmadeSurface, ShowsWhatTheMadeSurfaceShows) {
+    for (const int scroll : {0, 25}) {
+        SCOPED_TRACE(testing::Message() << "scrolled by " << scroll);
+        TLabelsForm form;
+        form.Show();
+        Application->ProcessMessages();
+        qtbackend::QtWindow& p = qtbackend::WindowOf(form);
+        if (scroll) {
+            p.window->resize(200, 120);
+            Application->ProcessMessages();
+            p.hbar->setValue(scroll);
+            p.vbar->setValue(scroll);
+            Application->ProcessMessages();
+        }
+        ASSERT_FALSE(FormSeam::SurfaceMade(form));
+        const QImage unmade = p.client->grab().toImage();
+        // Label1's white box, where the scroll has moved it, and the form's colour beside it.
+        EXPECT_EQ(unmade.pixel(40 - scroll, 55 - scroll), qRgb(255, 255, 255));
+        EXPECT_EQ(unmade.pixel(140 - scroll, 55 - scroll),
+                  QColor::fromRgb(ToPixel(kFormColor)).rgb());
+        FormSeam::Surface(form);
+        ASSERT_TRUE(FormSeam::SurfaceMade(form));
+        EXPECT_EQ(p.client->grab().toImage(), unmade);
+    }
 }
 
 // A form's window and widgets come into being at its first showing; what was set or drawn before

@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/application.h"
 #include "platform/forms.h"
@@ -32,6 +35,11 @@ class ClientWidget : public QWidget {
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        const qreal scale = devicePixelRatioF();
+        if (!FormSeam::SurfaceMade(form_) && scale == std::floor(scale)) {
+            PaintUnmade(p, e->region());
+            return;
+        }
         const QImage surface = ImageOver(FormSeam::Surface(form_).View());
         // One rectangle at a time: under a clip of many rectangles Qt blends span by span on its
         // thread pool and waits for it, which hangs where threads cannot start (a tight memory
@@ -43,6 +51,31 @@ class ClientWidget : public QWidget {
     }
 
   private:
+    // A form never drawn on keeps no surface: its pixels are made band by band for the paint,
+    // where a surface would be a second copy of the window beside Qt's own. At a fractional
+    // scale the resampling reads the pixels around each one, so the surface is made.
+    void PaintUnmade(QPainter& p, const QRegion& region) {
+        constexpr int kBand = 32;
+        const TRect bounds = FormSeam::SurfaceBounds(form_);
+        const QRect all = QRect(0, 0, bounds.Width(), bounds.Height());
+        QImage band;
+        for (const QRect& asked : region) {
+            const QRect r = asked & all;
+            if (r.isEmpty())
+                continue;
+            if (band.width() < r.width())
+                band = QImage(r.width(), kBand, QImage::Format_RGB32);
+            for (int top = r.top(); top <= r.bottom(); top += kBand) {
+                const int rows = std::min(kBand, r.bottom() + 1 - top);
+                const PixelView out{reinterpret_cast<std::uint32_t*>(band.bits()), r.width(), rows,
+                                    band.bytesPerLine() / 4};
+                FormSeam::PaintSurface(form_, {r.left(), top, r.right() + 1, top + rows}, out);
+                p.drawImage(QRect(r.left(), top, r.width(), rows), band,
+                            QRect(0, 0, r.width(), rows));
+            }
+        }
+    }
+
     TForm& form_;
 };
 

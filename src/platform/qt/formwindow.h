@@ -29,6 +29,7 @@ class QtWindow : public backend::Window {
     void ShowFocus(TControl* focus) override;
     void CloseMenus() override;
     void SurfaceChanged(const TRect& r) override;
+    bool PaintsUnmadeSurface() const override { return true; }
     void SurfaceDescribed(const String& name, const String& description) override;
     void ApplyLayout(const backend::ClientLayout& layout) override;
     TPoint FramePos() const override;
