@@ -180,14 +180,13 @@ describe('on every screen the windows, boxes and help fit and the lessons are do
           for (const [pixels, onScreen] of surfaces)
             assert.ok(Math.abs(pixels - onScreen) < 1, `a canvas of ${pixels} pixels across ${onScreen}`);
 
-          if (screen.touch && screen.viewport.width < screen.viewport.height) {
-            // Turned across, the page fits again: every window shown is in view.
-            await page.setViewportSize({ width: screen.viewport.height, height: screen.viewport.width });
-            await settle(page);
-            for (const form of ['Form1', 'Form2', 'Form3'])
-              if (await formNamed(page, form).isVisible())
-                await inView(formNamed(page, form), `${form} turned across`);
-          }
+          // Turned (a phone or tablet) or its window resized to the other shape, the page fits
+          // again: every window shown and its controls in view, and the exit is tapped there.
+          await page.setViewportSize({ width: screen.viewport.height, height: screen.viewport.width });
+          await settle(page);
+          for (const form of ['Form1', 'Form2', 'Form3'])
+            if (await formNamed(page, form).isVisible())
+              await allInView(form, `${form} turned`);
           await walk(EXIT);
           await page.waitForFunction(() => window.quorvel.ended === true);
           await inView(page.locator('#ended'), 'the line that the program has ended');
