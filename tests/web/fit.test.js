@@ -249,7 +249,8 @@ describe('pinch zoom magnifies the fitted page, a box opens in the magnified par
           // far, less the few pixels a finger goes before the page follows.
           const SLOP = 8;
           const bringIntoView = async (locator) => {
-            for (let i = 0; i < 8; ++i) {
+            let extra = 0;
+            for (let i = 0; i < 12; ++i) {
               const place = await placeIn(locator);
               if (place.inView) return;
               const { panned } = await viewState(page);
@@ -257,8 +258,11 @@ describe('pinch zoom magnifies the fitted page, a box opens in the magnified par
               const want = place.at.map((a, k) => Math.max(0, Math.min(room[k], panned[k] + a - middle[k])) - panned[k]);
               const k = Math.abs(want[0]) >= Math.abs(want[1]) ? 0 : 1;
               const by = [0, 0];
-              by[k] = -Math.sign(want[k]) * Math.min(Math.abs(want[k]) + SLOP, 0.8 * middle[k]);
+              by[k] = -Math.sign(want[k]) * Math.min(Math.abs(want[k]) + SLOP + extra, 0.8 * middle[k]);
               await finger.drag(middle.map((m, j) => m - by[j] / 2), middle.map((m, j) => m + by[j] / 2));
+              // A stroke the page did not follow was too short for a loaded machine's timing.
+              const moved = (await viewState(page)).panned[k] !== panned[k];
+              extra = moved ? 0 : extra + SLOP;
             }
           };
           await bringIntoView(help);
