@@ -223,8 +223,8 @@ describe('pinch zoom magnifies the fitted page, a box opens in the magnified par
           const finger = touchscreen(page);
           const meta = Object.fromEntries((await page.locator('meta[name=viewport]').getAttribute('content'))
             .split(',').map((p) => p.split('=').map((w) => w.trim())));
-          assert.ok(!['no', '0'].includes(meta['user-scalable']), 'the page may be zoomed');
-          assert.ok(!meta['maximum-scale'] || Number(meta['maximum-scale']) >= 3, 'and zoomed well in');
+          assert.ok(!['no', '0'].includes(meta['user-scalable']), 'the viewport forbids zoom');
+          assert.ok(!meta['maximum-scale'] || Number(meta['maximum-scale']) >= 3, 'the viewport bars zooming well in');
           const before = await fitted(page);
           const help = controlNamed(page, 'Form1', 'Button4');
           const openHelpHint = async (what) => {
@@ -238,7 +238,7 @@ describe('pinch zoom magnifies the fitted page, a box opens in the magnified par
             await settle(page);
           };
 
-          // Two fingers spread over "Справка", then one drags it to the middle of the screen.
+          // Two fingers spread over "Справка", then one drags it into view.
           await finger.pinch((await placeIn(help)).at, 140, 200);
           const visible = await page.evaluate(() => [visualViewport.width, visualViewport.height]);
           const middle = visible.map((d) => d / 2);
