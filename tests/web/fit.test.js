@@ -180,14 +180,13 @@ describe('on every screen the windows, boxes and help fit and the lessons are do
           for (const [pixels, onScreen] of surfaces)
             assert.ok(Math.abs(pixels - onScreen) < 1, `a canvas of ${pixels} pixels across ${onScreen}`);
 
-          if (screen.touch && screen.viewport.width < screen.viewport.height) {
-            // Turned across, the page fits again: every window shown is in view.
-            await page.setViewportSize({ width: screen.viewport.height, height: screen.viewport.width });
-            await settle(page);
-            for (const form of ['Form1', 'Form2', 'Form3'])
-              if (await formNamed(page, form).isVisible())
-                await inView(formNamed(page, form), `${form} turned across`);
-          }
+          // Turned (a phone or tablet) or its window resized to the other shape, the page fits
+          // again: every window shown and its controls in view, and the exit is tapped there.
+          await page.setViewportSize({ width: screen.viewport.height, height: screen.viewport.width });
+          await settle(page);
+          for (const form of ['Form1', 'Form2', 'Form3'])
+            if (await formNamed(page, form).isVisible())
+              await allInView(form, `${form} turned`);
           await walk(EXIT);
           await page.waitForFunction(() => window.quorvel.ended === true);
           await inView(page.locator('#ended'), 'the line that the program has ended');
@@ -224,8 +223,8 @@ describe('pinch zoom magnifies the fitted page, a box opens in the magnified par
           const finger = touchscreen(page);
           const meta = Object.fromEntries((await page.locator('meta[name=viewport]').getAttribute('content'))
             .split(',').map((p) => p.split('=').map((w) => w.trim())));
-          assert.ok(!['no', '0'].includes(meta['user-scalable']), 'the page may be zoomed');
-          assert.ok(!meta['maximum-scale'] || Number(meta['maximum-scale']) >= 3, 'and zoomed well in');
+          assert.ok(!['no', '0'].includes(meta['user-scalable']), 'the viewport forbids zoom');
+          assert.ok(!meta['maximum-scale'] || Number(meta['maximum-scale']) >= 3, 'the viewport bars zooming well in');
           const before = await fitted(page);
           const help = controlNamed(page, 'Form1', 'Button4');
           const openHelpHint = async (what) => {
@@ -239,7 +238,7 @@ describe('pinch zoom magnifies the fitted page, a box opens in the magnified par
             await settle(page);
           };
 
-          // Two fingers spread over "Справка", then one drags it to the middle of the screen.
+          // Two fingers spread over "Справка", then one drags it into view.
           await finger.pinch((await placeIn(help)).at, 140, 200);
           const visible = await page.evaluate(() => [visualViewport.width, visualViewport.height]);
           const middle = visible.map((d) => d / 2);
@@ -250,7 +249,8 @@ describe('pinch zoom magnifies the fitted page, a box opens in the magnified par
           // far, less the few pixels a finger goes before the page follows.
           const SLOP = 8;
           const bringIntoView = async (locator) => {
-            for (let i = 0; i < 8; ++i) {
+            let extra = 0;
+            for (let i = 0; i < 12; ++i) {
               const place = await placeIn(locator);
               if (place.inView) return;
               const { panned } = await viewState(page);
@@ -258,8 +258,11 @@ describe('pinch zoom magnifies the fitted page, a box opens in the magnified par
               const want = place.at.map((a, k) => Math.max(0, Math.min(room[k], panned[k] + a - middle[k])) - panned[k]);
               const k = Math.abs(want[0]) >= Math.abs(want[1]) ? 0 : 1;
               const by = [0, 0];
-              by[k] = -Math.sign(want[k]) * Math.min(Math.abs(want[k]) + SLOP, 0.8 * middle[k]);
+              by[k] = -Math.sign(want[k]) * Math.min(Math.abs(want[k]) + SLOP + extra, 0.8 * middle[k]);
               await finger.drag(middle.map((m, j) => m - by[j] / 2), middle.map((m, j) => m + by[j] / 2));
+              // A stroke the page did not follow was too short for a loaded machine's timing.
+              const moved = (await viewState(page)).panned[k] !== panned[k];
+              extra = moved ? 0 : extra + SLOP;
             }
           };
           await bringIntoView(help);

@@ -43,6 +43,18 @@ export function touchscreen(page) {
     cdp ??= await page.context().newCDPSession(page);
     await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
   };
+  // The fingers at `at(0)`, moved as a hand moves them to `at(1)`; they rest a moment before
+  // they lift, or their speed flings the view on. What they did lands a frame or two later.
+  const stroke = async (at) => {
+    await send('touchStart', at(0));
+    for (let i = 1; i <= 20; ++i) {
+      await send('touchMove', at(i / 20));
+      await sleep(10);
+    }
+    await sleep(300);
+    await send('touchEnd', []);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  };
   return {
     // A tap in the middle of `locator`'s element, which must be wholly in view and in front.
     async tap(locator, what) {
@@ -53,32 +65,13 @@ export function touchscreen(page) {
       await send('touchStart', [{ x, y }]);
       await send('touchEnd', []);
     },
-    // One finger from `from` to `to`, resting before it lifts as pinch's fingers do.
-    async drag(from, to, steps = 20) {
-      await send('touchStart', [{ x: from[0], y: from[1] }]);
-      for (let i = 1; i <= steps; ++i) {
-        await send('touchMove', [{ x: from[0] + ((to[0] - from[0]) * i) / steps,
-                                   y: from[1] + ((to[1] - from[1]) * i) / steps }]);
-        await sleep(10);
-      }
-      await sleep(300);
-      await send('touchEnd', []);
-      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-    },
-    // Two fingers on a line across (x, y), from `from` to `to` pixels apart, as a hand moves
-    // them. Chromium starts a pinch only once the fingers are more than about 125 pixels apart;
-    // they rest a moment before they lift, or their speed flings the view on.
-    async pinch([x, y], from, to, steps = 20) {
-      const fingers = (d) => [{ x: x - d / 2, y, id: 0 }, { x: x + d / 2, y, id: 1 }];
-      await send('touchStart', fingers(from));
-      for (let i = 1; i <= steps; ++i) {
-        await send('touchMove', fingers(from + ((to - from) * i) / steps));
-        await sleep(10);
-      }
-      await sleep(300);
-      await send('touchEnd', []);
-      // The zoom lands a frame or two after the fingers leave.
-      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-    },
+    // One finger from `from` to `to`.
+    drag: (from, to) => stroke((t) => [{ x: from[0] + (to[0] - from[0]) * t, y: from[1] + (to[1] - from[1]) * t }]),
+    // Two fingers on a line across (x, y), from `from` to `to` pixels apart. Chromium starts a
+    // pinch only once the fingers are more than about 125 pixels apart.
+    pinch: ([x, y], from, to) => stroke((t) => {
+      const d = from + (to - from) * t;
+      return [{ x: x - d / 2, y, id: 0 }, { x: x + d / 2, y, id: 1 }];
+    }),
   };
 }

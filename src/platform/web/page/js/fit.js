@@ -43,13 +43,23 @@ export function desktopSize() {
     const sizes = [...windows.values()].map((w) => w.designSize);
     return [Math.max(...sizes.map((s) => s[0])), Math.max(...sizes.map((s) => s[1]))];
   }
-  return [Math.floor(window.innerWidth / scale),
-          Math.floor(Math.max(0, window.innerHeight - TASKBAR) / scale)];
+  const [vw, vh] = screenSize();
+  return [Math.floor(vw / scale), Math.floor(Math.max(0, vh - TASKBAR) / scale)];
+}
+
+// The screen in CSS pixels. Content wider than the screen makes a mobile browser widen its
+// layout viewport and zoom out below 1 to show it all, as a tablet turned upright does to the
+// windows placed for it across; the visual viewport at its scale is then the screen.
+function screenSize() {
+  const v = window.visualViewport;
+  if (v && v.scale < 1)
+    return [Math.round(v.width * v.scale), Math.round(v.height * v.scale)];
+  return [window.innerWidth, window.innerHeight];
 }
 
 export function refit() {
   const [width, height] = extent();
-  const vw = window.innerWidth, vh = window.innerHeight;
+  const [vw, vh] = screenSize();
   const wasScale = scale;
   upright = vw < vh && vw < PHONE_WIDTH && width > vw;
   if (!width || !height)
