@@ -165,3 +165,47 @@ describe('a new release', () => {
       await runsOffline(program, 'v2');
     }));
 });
+
+describe('a visit', () => {
+  test('asks for what the program runs: not the other build, nor what only installing it needs', async () => {
+    const server = await startServer(PAGE_DIR);
+    const browser = await launchBrowser();
+    try {
+      const page = await browser.context.newPage();
+      await page.goto(server.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await waitReady(page);
+      const other = (await page.evaluate(() => window.quorvelBuild)) === 'quorvel' ? 'quorvel-asyncify' : 'quorvel';
+      const needless = server.requests.filter((p) =>
+        p.startsWith(`/${other}.`) || /^\/(icon|screenshot)-.*\.png$/.test(p) || p.endsWith('/OFL.txt'));
+      assert.deepEqual(needless, []);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+
+  test('once the worker is in, gets its release\'s files from its cache without running the worker', async () => {
+    const server = await startServer(PAGE_DIR);
+    const browser = await launchBrowser();
+    try {
+      const first = await browser.context.newPage();
+      await first.goto(server.url);
+      await first.evaluate(() => navigator.serviceWorker.ready);
+      await waitReady(first);
+      await first.close();
+      const page = await browser.context.newPage();
+      await page.goto(server.url);
+      await waitReady(page);
+      // Chromium says for each file which source of the worker's routes answered it.
+      const sources = await page.evaluate(() => performance.getEntriesByType('resource')
+        .filter((e) => new URL(e.name).searchParams.has('v'))
+        .map((e) => [new URL(e.name).pathname, e.workerFinalSourceType]));
+      assert.ok(sources.some(([path]) => path.endsWith('.wasm')));
+      assert.deepEqual(sources.filter(([, source]) => source !== 'cache'), []);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+});
