@@ -166,35 +166,36 @@ describe('a new release', () => {
     }));
 });
 
+// The built page on a server of its own, in a fresh browser; `body` gets the server and a first
+// visit, left once the worker is active and the program shows its window.
+async function firstVisit(body) {
+  const server = await startServer(PAGE_DIR);
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.context.newPage();
+    await page.goto(server.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitReady(page);
+    await body({ server, context: browser.context, page });
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
 describe('a visit', () => {
-  test('asks for what the program runs: not the other build, nor what only installing it needs', async () => {
-    const server = await startServer(PAGE_DIR);
-    const browser = await launchBrowser();
-    try {
-      const page = await browser.context.newPage();
-      await page.goto(server.url);
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      await waitReady(page);
+  test('asks for what the program runs: not the other build, nor what only installing it needs', () =>
+    firstVisit(async ({ server, page }) => {
       const other = (await page.evaluate(() => window.quorvelBuild)) === 'quorvel' ? 'quorvel-asyncify' : 'quorvel';
       const needless = server.requests.filter((p) =>
         p.startsWith(`/${other}.`) || /^\/(icon|screenshot)-.*\.png$/.test(p) || p.endsWith('/OFL.txt'));
       assert.deepEqual(needless, []);
-    } finally {
-      await browser.close();
-      await server.close();
-    }
-  });
+    }));
 
-  test('once the worker is in, gets its release\'s files from its cache without running the worker', async () => {
-    const server = await startServer(PAGE_DIR);
-    const browser = await launchBrowser();
-    try {
-      const first = await browser.context.newPage();
-      await first.goto(server.url);
-      await first.evaluate(() => navigator.serviceWorker.ready);
-      await waitReady(first);
+  test('once the worker is in, gets its release\'s files from its cache without running the worker', () =>
+    firstVisit(async ({ server, context, page: first }) => {
       await first.close();
-      const page = await browser.context.newPage();
+      const page = await context.newPage();
       await page.goto(server.url);
       await waitReady(page);
       // Chromium says for each file which source of the worker's routes answered it.
@@ -203,9 +204,5 @@ describe('a visit', () => {
         .map((e) => [new URL(e.name).pathname, e.workerFinalSourceType]));
       assert.ok(sources.some(([path]) => path.endsWith('.wasm')));
       assert.deepEqual(sources.filter(([, source]) => source !== 'cache'), []);
-    } finally {
-      await browser.close();
-      await server.close();
-    }
-  });
+    }));
 });
