@@ -167,13 +167,13 @@ describe('a new release', () => {
 });
 
 // The built page on a server of its own, in a fresh browser; `body` gets the server and a first
-// visit, left once the worker is active and the program shows its window.
-async function firstVisit(body) {
+// visit (at `query`), left once the worker is active and the program shows its window.
+async function firstVisit(body, query = '') {
   const server = await startServer(PAGE_DIR);
   const browser = await launchBrowser();
   try {
     const page = await browser.context.newPage();
-    await page.goto(server.url);
+    await page.goto(server.url + query);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await waitReady(page);
     await body({ server, context: browser.context, page });
@@ -184,13 +184,16 @@ async function firstVisit(body) {
 }
 
 describe('a visit', () => {
-  test('asks for what the program runs: not the other build, nor what only installing it needs', () =>
-    firstVisit(async ({ server, page }) => {
-      const other = (await page.evaluate(() => window.quorvelBuild)) === 'quorvel' ? 'quorvel-asyncify' : 'quorvel';
-      const needless = server.requests.filter((p) =>
-        p.startsWith(`/${other}.`) || /^\/(icon|screenshot)-.*\.png$/.test(p) || p.endsWith('/OFL.txt'));
-      assert.deepEqual(needless, []);
-    }));
+  for (const [build, query] of [['quorvel', ''], ['quorvel-asyncify', '?asyncify']]) {
+    test(`asks for what the program runs: not the other build, nor what only installing it needs (${build})`, () =>
+      firstVisit(async ({ server, page }) => {
+        assert.equal(await page.evaluate(() => window.quorvelBuild), build);
+        const other = build === 'quorvel' ? 'quorvel-asyncify' : 'quorvel';
+        const needless = server.requests.filter((p) =>
+          p.startsWith(`/${other}.`) || /^\/(icon|screenshot)-.*\.png$/.test(p) || p.endsWith('/OFL.txt'));
+        assert.deepEqual(needless, []);
+      }, query));
+  }
 
   test('once the worker is in, gets its release\'s files from its cache without running the worker', () =>
     firstVisit(async ({ server, context, page: first }) => {
