@@ -27,7 +27,7 @@ self.addEventListener('install', (event) => {
   // own addresses are answered from its cache straight away; one the cache lacks goes to the
   // network. The page itself still comes through the handler below: only it asks the network
   // past the HTTP cache, so that a new release is found.
-  // (A list of one: Chromium 156 gives the page no answer at all for a rule not in a list.)
+  // A list of one: a rule given alone closed the page in Chromium 156.
   event.addRoutes?.([{condition: {urlPattern: {pathname: '*', search: 'v=' + QUORVEL_VERSION}},
                       source: {cacheName: QUORVEL_CACHE}}]).catch(() => {});
   event.waitUntil((async () => {
