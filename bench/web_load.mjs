@@ -23,7 +23,7 @@
 // page has none, so its second visit is the same as through the HTTP cache), each at full speed
 // and, in Chromium (the others cannot slow their CPU), with the CPU slowed 4 times; every cell of
 // every engine in turn in each round, a fresh browser for each load.
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -198,29 +198,41 @@ try {
       if (i > 0) cell.loads.push(got);
     }
   }
-} finally {
+} catch (e) {
   await display?.close();
   await server.close();
+  throw e;
 }
+await display?.close();
 const loadAfter = loadavg()[0];
 
-// A first visit: each file of the page and of the build its browser runs once, as a server that
-// compresses would send it; the service worker fetches each of them once more from the network.
-const files = [];
-const walk = (dir) => {
-  for (const name of readdirSync(dir)) {
-    const path = join(dir, name);
-    if (statSync(path).isDirectory()) {
-      walk(path);
-      continue;
-    }
-    if (name === 'reference.html')
-      continue;
-    const bytes = readFileSync(path);
-    files.push({ name: path.slice(site.length + 1), raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length });
+// A first visit: each file that a fresh browser asks for, once, until the worker has kept its
+// copy (it fetches each file once more), as a server that compresses would send it; the build the
+// page chooses for itself, then the fallback (`?asyncify`, as a browser without JSPI gets it).
+async function firstVisit(query) {
+  const before = server.requests.length;
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.context.newPage();
+    await page.goto(`${server.url}index.html${query}`, { waitUntil: 'load' });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => window.quorvel?.ready).then(() => page.evaluate(() => window.quorvel.ready));
+  } finally {
+    await browser.close();
   }
-};
-walk(site);
+  const paths = new Set(server.requests.slice(before).map((p) => (p.endsWith('/') ? p + 'index.html' : p)));
+  return [...paths].filter((path) => existsSync(join(site, path))).map((path) => {
+    const bytes = readFileSync(join(site, path));
+    return { name: path.slice(1), raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
+  });
+}
+const firstVisits = [];
+try {
+  for (const [build, query] of [['quorvel', ''], ['quorvel-asyncify', '?asyncify']])
+    firstVisits.push({ build, files: await firstVisit(query) });
+} finally {
+  await server.close();
+}
 rmSync(site, { recursive: true, force: true });
 
 const fmt = (ms) => ms.toFixed(0).padStart(5) + ' ms';
@@ -253,11 +265,11 @@ if (early.length)
   console.log(`WARNING: ${early.length} loads had their first contentful paint before the web fonts came: ` +
     'their times are not the window\'s texts painted');
 console.log('aims: <= 1.2 x cold, <= 1.1 x through the service worker, <= 1.5 x with the CPU slowed 4 x');
-for (const [build, other] of [['quorvel', 'quorvel-asyncify'], ['quorvel-asyncify', 'quorvel']]) {
-  const sent = files.filter((f) => !f.name.startsWith(other + '.'));
-  const gzipped = sent.reduce((n, f) => n + f.gzipped, 0), raw = sent.reduce((n, f) => n + f.raw, 0);
-  console.log(`first visit with ${build}.js, gzip -9: ${raw} B raw, ${gzipped} B = ${(gzipped / 1024).toFixed(1)} KB (aim <= 250 KB)`);
-  if (build === 'quorvel')
-    for (const f of sent.sort((a, b) => b.gzipped - a.gzipped).slice(0, 8))
-      console.log(`  ${f.name.padEnd(28)} ${String(f.raw).padStart(8)} B  ${String(f.gzipped).padStart(7)} B`);
+for (const { build, files } of firstVisits) {
+  const gzipped = files.reduce((n, f) => n + f.gzipped, 0), raw = files.reduce((n, f) => n + f.raw, 0);
+  console.log(`first visit with ${build}.js, gzip -9: ${files.length} files, ${raw} B raw, ${gzipped} B = ${(gzipped / 1024).toFixed(1)} KB (aim <= 250 KB)`);
+  for (const f of files.sort((a, b) => b.gzipped - a.gzipped).slice(0, 8))
+    console.log(`  ${f.name.padEnd(28)} ${String(f.raw).padStart(8)} B  ${String(f.gzipped).padStart(7)} B`);
+  if (files.some((f) => f.name.startsWith(build === 'quorvel' ? 'quorvel-asyncify.' : 'quorvel.')))
+    console.log('  the other build was fetched too');
 }

@@ -165,3 +165,47 @@ describe('a new release', () => {
       await runsOffline(program, 'v2');
     }));
 });
+
+// The built page on a server of its own, in a fresh browser; `body` gets the server and a first
+// visit (at `query`), left once the worker is active and the program shows its window.
+async function firstVisit(body, query = '') {
+  const server = await startServer(PAGE_DIR);
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.context.newPage();
+    await page.goto(server.url + query);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitReady(page);
+    await body({ server, context: browser.context, page });
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+describe('a visit', () => {
+  for (const [build, query] of [['quorvel', ''], ['quorvel-asyncify', '?asyncify']]) {
+    test(`asks for what the program runs: not the other build, nor what only installing it needs (${build})`, () =>
+      firstVisit(async ({ server, page }) => {
+        assert.equal(await page.evaluate(() => window.quorvelBuild), build);
+        const other = build === 'quorvel' ? 'quorvel-asyncify' : 'quorvel';
+        const needless = server.requests.filter((p) =>
+          p.startsWith(`/${other}.`) || /^\/(icon|screenshot)-.*\.png$/.test(p) || p.endsWith('/OFL.txt'));
+        assert.deepEqual(needless, []);
+      }, query));
+  }
+
+  test('once the worker is in, gets its release\'s files from its cache without running the worker', () =>
+    firstVisit(async ({ server, context, page: first }) => {
+      await first.close();
+      const page = await context.newPage();
+      await page.goto(server.url);
+      await waitReady(page);
+      // Chromium says for each file which source of the worker's routes answered it.
+      const sources = await page.evaluate(() => performance.getEntriesByType('resource')
+        .filter((e) => new URL(e.name).searchParams.has('v'))
+        .map((e) => [new URL(e.name).pathname, e.workerFinalSourceType]));
+      assert.ok(sources.some(([path]) => path.endsWith('.wasm')));
+      assert.deepEqual(sources.filter(([, source]) => source !== 'cache'), []);
+    }));
+});

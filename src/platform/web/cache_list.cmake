@@ -69,6 +69,12 @@ endforeach()
 
 set(list "")
 foreach(file IN LISTS files)
+  # What the page never asks for is not kept, or the worker would fetch it on every first visit:
+  # the pictures only installing the app asks for (the manifest's PNG icons and screenshots, the
+  # apple-touch icon) and the fonts' licence. They still count for the version.
+  if(file MATCHES "^((icon|screenshot)-[^/]*\\.png|fonts/OFL\\.txt)$")
+    continue()
+  endif()
   file(SHA256 ${DIR}/${file} sum)
   file(SIZE ${DIR}/${file} size)
   # The program's two builds: a worker keeps only the one its browser runs (loading.js).

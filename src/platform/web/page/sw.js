@@ -23,6 +23,13 @@ async function fetchWhole({url, size, sha256}) {
 }
 
 self.addEventListener('install', (event) => {
+  // Where the browser can route a request without starting the worker (Chromium), this release's
+  // own addresses are answered from its cache straight away; one the cache lacks goes to the
+  // network. The page itself still comes through the handler below: only it asks the network
+  // past the HTTP cache, so that a new release is found.
+  // A list of one: a rule given alone closed the page in Chromium 156.
+  event.addRoutes?.([{condition: {urlPattern: {pathname: '*', search: 'v=' + QUORVEL_VERSION}},
+                      source: {cacheName: QUORVEL_CACHE}}]).catch(() => {});
   event.waitUntil((async () => {
     // Everything is checked before anything is kept, so that a cache is never half-filled.
     // The build the page chose (loading.js), which tells the worker when it asked for the fallback.
