@@ -3,7 +3,8 @@
 //   make_hicolor [--pixels PIXELS_DIR] ICON OUTPUT_DIR NAME SIZE...
 // writes OUTPUT_DIR/SIZExSIZE/apps/NAME.png for each SIZE and OUTPUT_DIR/scalable/apps/NAME.svg;
 // with --pixels also PIXELS_DIR/SIZE.argb for each SIZE up to kMaxWindowIcon, the pixels as
-// QImage's ARGB32 holds them, which the program gives its windows without decoding a PNG.
+// QImage's ARGB32 holds them after a round trip through premultiplied alpha (as a pixmap gives
+// them back), which the program gives its windows without decoding or converting anything.
 // Sizes up to the icon's own are the icon itself, scaled down: each target pixel is the average of
 // the source area it covers (alpha-weighted), so the icon's own size stays pixel-exact and smaller
 // sizes lose no disc entirely. Larger sizes are drawn from the icon's design, smooth-edged, as is
@@ -176,7 +177,10 @@ int main(int argc, char** argv) {
         }
         if (pixelsDir.isEmpty() || size > kMaxWindowIcon)
             continue;
-        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        // As X receives them through a pixmap: premultiplied and back, so that the program hands
+        // them over in the format X takes without converting each size at every window's start.
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                .convertToFormat(QImage::Format_ARGB32);
         const QString raw = QStringLiteral("%1/%2.argb").arg(pixelsDir).arg(size);
         if (!QDir().mkpath(pixelsDir) ||
             !WriteFile(raw, QByteArray(reinterpret_cast<const char*>(argb.constBits()),

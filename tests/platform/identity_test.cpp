@@ -31,6 +31,7 @@ TEST(DesktopIdentity, TheAppIdIsTheDesktopEntrysName) {
 // The windows' icon, made from the compiled-in pixels when asked, gives what an icon holding a
 // pixmap of each size gives, at those sizes and others, at every scale and in every mode.
 TEST(DesktopIdentity, TheWindowIconIsTheCompiledInPixelsAtEverySize) {
+    constexpr QImage::Format kForX = QImage::Format_ARGB32;
     const QIcon icon = QGuiApplication::windowIcon();
     const QList<QSize> sizes = icon.availableSizes();
     ASSERT_FALSE(sizes.empty());
@@ -51,8 +52,9 @@ TEST(DesktopIdentity, TheWindowIconIsTheCompiledInPixelsAtEverySize) {
                 SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " at "
                                                 << scale << ", mode " << mode);
                 EXPECT_EQ(icon.actualSize(size, mode), ofPixmaps.actualSize(size, mode));
-                EXPECT_EQ(icon.pixmap(size, scale, mode).toImage(),
-                          ofPixmaps.pixmap(size, scale, mode).toImage());
+                // in X's format, which the sizes compiled in come in and the others do not
+                EXPECT_EQ(icon.pixmap(size, scale, mode).toImage().convertToFormat(kForX),
+                          ofPixmaps.pixmap(size, scale, mode).toImage().convertToFormat(kForX));
             }
 }
 

@@ -64,13 +64,13 @@ class CompiledInIconEngine : public QIconEngine {
   public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         if (const QImage image = Exact(size, mode, state); !image.isNull())
-            return QPixmap::fromImage(image);
+            return ForX(image);
         return OfPixmaps().pixmap(size, 1.0, mode, state);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
         if (const QImage image = Exact(size, mode, state); !image.isNull())
-            return QPixmap::fromImage(image);
+            return ForX(image);
         return OfPixmaps().pixmap(size / scale, scale, mode, state);
     }
     void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
@@ -92,6 +92,13 @@ class CompiledInIconEngine : public QIconEngine {
     QIconEngine* clone() const override { return new CompiledInIconEngine(); }
 
   private:
+    // Kept in X's own format: X takes the pixels of each size as they are, where a pixmap in
+    // the screen's format would be premultiplied here and converted back for X (a tenth of the
+    // window's showing, twice over, as Qt hands the icon to each new window twice). The pixels
+    // compiled in have been through that round trip already, so X receives the same bytes.
+    static QPixmap ForX(const QImage& image) {
+        return QPixmap::fromImage(image, Qt::NoFormatConversion);
+    }
     static QImage Exact(const QSize& size, QIcon::Mode mode, QIcon::State state) {
         if (mode != QIcon::Normal || state != QIcon::Off || size.width() != size.height())
             return {};
