@@ -7,9 +7,10 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev li
 # The web build: emscripten, node to run its tests, the GoogleTest sources it compiles and python3
 # to serve the page; Debian's Chromium, Firefox ESR, WebKitGTK's driver (with its MiniBrowser)
 # and npm (unless node came with its own) for the browser tests; fonttools and woff2 to remake
-# the web fonts; rsvg-convert to draw the icons and ImageMagick to make them palette PNGs.
+# the web fonts; rsvg-convert to draw the icons and ImageMagick to make them palette PNGs;
+# node-terser to minify the page's scripts.
 WEB_PACKAGES := emscripten nodejs googletest python3 chromium firefox-esr webkit2gtk-driver \
-                libwebkit2gtk-4.1-0 fonttools woff2 librsvg2-bin imagemagick $(if $(shell command -v npm),,npm)
+                libwebkit2gtk-4.1-0 fonttools woff2 librsvg2-bin imagemagick node-terser $(if $(shell command -v npm),,npm)
 # The Windows build: Debian's mingw-w64 with the win32 thread model (its runtime imports nothing
 # newer than Windows XP), GoogleTest's sources for the tests, Wine to run them, NSIS for the
 # installer, ImageMagick for the icon's sizes.
