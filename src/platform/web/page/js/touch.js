@@ -82,18 +82,16 @@ function pressed(e) {
   if (!tap.dragged) {
     // Cancelled, the finger's press gives no mouse events of its own, nor the focus.
     swallow(e);
-    press(e);
+    fire('pointerdown', e);
   }
 }
 
-function press(e) {
-  fire('pointerdown', e);
-  if (fire('mousedown', e, MouseEvent) && document.activeElement !== tap.el)
-    tap.el.focus({preventScroll: true});
-}
-
+// A tap's lift, then the mouse's press and release that a tap gives, the press moving the
+// focus; at the lift the page may bring up the keyboard for a field.
 function lift(e) {
   fire('pointerup', e);
+  if (fire('mousedown', e, MouseEvent) && document.activeElement !== tap.el)
+    tap.el.focus({preventScroll: true});
   fire('mouseup', e, MouseEvent);
 }
 
@@ -111,9 +109,10 @@ function followed(e) {
   if (tap.dragged)
     return;
   swallow(e);
-  fire(e.type, e);
   if (e.type === 'pointerup')
-    fire('mouseup', e, MouseEvent);
+    lift(e);
+  else
+    fire(e.type, e);
 }
 
 // The mouse events a tap gives where it landed: the control's stand for them.
@@ -129,7 +128,7 @@ function clicked(e) {
     return;
   swallow(e);
   if (tap.dragged) {
-    press(e);
+    fire('pointerdown', e);
     lift(e);
   }
   fire('click', e);
