@@ -388,6 +388,20 @@ describe('a finger that lands beside a small control on a phone reaches it, once
       assert.equal(await focused(), 'Edit1');
       assert.deepEqual(await told(), ['quorvel_focused']);
 
+      // Out of every control's reach a tap does what it always did: nothing for the program.
+      const far = await formNamed(page, 'Form2').locator('canvas.surface').evaluate((c) => {
+        const r = c.getBoundingClientRect();
+        const all = [...document.querySelectorAll('button, input')].map((e) => e.getBoundingClientRect());
+        const away = (q, x, y) => Math.hypot(x - Math.min(Math.max(x, q.left), q.right), y - Math.min(Math.max(y, q.top), q.bottom));
+        for (let y = r.top + 2; y < Math.min(r.bottom, innerHeight - 40); y += 4)
+          for (let x = r.left + 2; x < r.right; x += 4)
+            if (document.elementFromPoint(x, y) === c && all.every((q) => away(q, x, y) > 20)) return [x, y];
+        return null;
+      });
+      assert.ok(far, 'a point of the models window 20 pixels from every control');
+      await tapAt(far);
+      assert.deepEqual(await told(), [], 'a tap out of reach');
+
       // The mouse lands where it points: beside a control it does nothing.
       const other = controlNamed(page, 'Form2', 'Edit2');
       const [x, y] = await beside(other, 6, 'the quantity field');
