@@ -15,7 +15,7 @@ import {
   windowCaptioned,
 } from './lib/harness.js';
 import { parseSteps, readSteps } from './lib/steps.js';
-import { placeIn, placesIn, touchscreen, viewState } from './lib/touch.js';
+import { besideIn, placeIn, placesIn, touchscreen, viewState } from './lib/touch.js';
 
 const SCREENS = [
   { name: 'a phone, 390 x 844', viewport: { width: 390, height: 844 }, ratio: 3, touch: true },
@@ -297,3 +297,121 @@ describe('pinch zoom magnifies the fitted page, a box opens in the magnified par
         }
       });
   });
+
+describe('a finger that lands beside a small control on a phone reaches it, once, and nothing a box covers', () => {
+  test('a phone, 390 x 844', { timeout: 120_000 }, async () => {
+    const browser = await launchBrowser({
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    });
+    const program = await startProgram({ browser });
+    try {
+      const { page } = program;
+      const finger = touchscreen(page);
+      // What the page tells the program, taken since the last look.
+      await page.evaluate(() => {
+        window.told = [];
+        const call = Module.ccall;
+        Module.ccall = (name, ...rest) => {
+          window.told.push(name);
+          return call(name, ...rest);
+        };
+      });
+      const told = () => page.evaluate(() => window.told.splice(0));
+      const focused = () => page.evaluate(() => document.activeElement?.dataset.name ?? document.activeElement?.className);
+      const beside = async (locator, by, what) => {
+        const at = await besideIn(locator, by);
+        assert.ok(at, `no room ${by} pixels beside ${what}`);
+        return at;
+      };
+      // A box holds the program's events until it is answered: under one, two frames pass.
+      const tapAt = async (at, { underBox = false } = {}) => {
+        await finger.tapAt(at);
+        if (underBox) await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        else await settle(page);
+      };
+      const main = formNamed(page, 'Form1');
+      const viewer = page.locator('#help-viewer');
+
+      await tapAt(await beside(main.locator('.titlebar .helpkey'), 10, 'the help button'));
+      await viewer.waitFor({ state: 'visible' });
+      assert.deepEqual(await told(), ['quorvel_help'], 'the help button beside it');
+      await finger.tap(viewer.locator('.shut'), 'the help viewer\'s "Закрыть"');
+      await viewer.waitFor({ state: 'hidden' });
+      await told();
+
+      const menu = controlNamed(page, 'Form1', 'N13');
+      await tapAt(await beside(menu, 10, '"О программе"'));
+      assert.deepEqual(await told(), ['quorvel_menu'], '"О программе" beside it');
+      assert.equal(await menu.getAttribute('aria-expanded'), 'true', 'its menu opened');
+      await tapAt((await placeIn(menu)).at);
+      assert.equal(await menu.getAttribute('aria-expanded'), 'false');
+
+      // Under the box of "Справка" the buttons beside a tap are out of reach; its OK is not.
+      const lesson = controlNamed(page, 'Form1', 'Button1');
+      const besideLesson = await beside(lesson, 8, 'a button of the main window');
+      await finger.tap(controlNamed(page, 'Form1', 'Button4'), '"Справка"');
+      const box = messageBox(page);
+      await box.waitFor({ state: 'visible' });
+      await told();
+      const inBox = await focused();
+      await tapAt(besideLesson, { underBox: true });
+      assert.deepEqual(await told(), [], 'a tap beside a button under the box');
+      assert.equal(await box.isVisible(), true);
+      assert.equal(await focused(), inBox, 'the box kept the keyboard');
+      await tapAt(await beside(button(box, 'OK'), 8, 'the box\'s OK'), { underBox: true });
+      await box.waitFor({ state: 'hidden' });
+      await settle(page);
+
+      // Between two buttons of the main window, nearer "Модели": the models window opens.
+      const [upper, lower] = ['Button2', 'Button3'].map((name) => controlNamed(page, 'Form1', name));
+      const [a, b] = await Promise.all([upper, lower].map((l) => l.evaluate((el) => {
+        const r = el.getBoundingClientRect();
+        return { x: r.x + r.width / 2, top: r.top, bottom: r.bottom };
+      })));
+      const gap = b.top - a.bottom;
+      assert.ok(gap > 3 && gap < 16, `the buttons ${gap} pixels apart`);
+      await told();
+      await tapAt([a.x, a.bottom + gap / 3]);
+      assert.deepEqual(await told(), ['quorvel_focused', 'quorvel_click'], 'as a direct tap: the focus, then one click');
+      assert.equal(await formNamed(page, 'Form2').evaluate((w) => w.classList.contains('active')), true,
+        'the nearer button, "Модели", was pressed');
+
+      // The first lesson's price field, shown once its demand line is drawn; beside a tap it
+      // takes the focus, as the keyboard that comes up with it.
+      for (const name of ['N1', 'I1', 'Button11', 'Button4']) {
+        await finger.tap(controlNamed(page, 'Form2', name), name);
+        await settle(page);
+      }
+      await told();
+      const field = controlNamed(page, 'Form2', 'Edit1');
+      await tapAt(await beside(field, 10, 'the price field'));
+      assert.equal(await focused(), 'Edit1');
+      assert.deepEqual(await told(), ['quorvel_focused']);
+
+      // Out of every control's reach a tap does what it always did: nothing for the program.
+      const far = await formNamed(page, 'Form2').locator('canvas.surface').evaluate((c) => {
+        const r = c.getBoundingClientRect();
+        const all = [...document.querySelectorAll('button, input')].map((e) => e.getBoundingClientRect());
+        const away = (q, x, y) => Math.hypot(x - Math.min(Math.max(x, q.left), q.right), y - Math.min(Math.max(y, q.top), q.bottom));
+        for (let y = r.top + 2; y < Math.min(r.bottom, innerHeight - 40); y += 4)
+          for (let x = r.left + 2; x < r.right; x += 4)
+            if (document.elementFromPoint(x, y) === c && all.every((q) => away(q, x, y) > 20)) return [x, y];
+        return null;
+      });
+      assert.ok(far, 'a point of the models window 20 pixels from every control');
+      await tapAt(far);
+      assert.deepEqual(await told(), [], 'a tap out of reach');
+
+      // The mouse lands where it points: beside a control it does nothing.
+      const other = controlNamed(page, 'Form2', 'Edit2');
+      const [x, y] = await beside(other, 6, 'the quantity field');
+      await page.mouse.click(x, y);
+      await settle(page);
+      assert.deepEqual(await told(), []);
+      assert.notEqual(await focused(), 'Edit2', 'a mouse click beside a field');
+      assert.deepEqual(program.errors, []);
+    } finally {
+      await program.close();
+    }
+  });
+});

@@ -21,10 +21,35 @@ function placeOf(el) {
     hit: Boolean(under) && (under === el || el.contains(under)),
     at: [x - v.offsetLeft, y - v.offsetTop],
     rect: [r.left, r.top, r.width, r.height].map(Math.round).join(', '),
+    size: [r.width, r.height],
   };
 }
 
 export const placeIn = (locator) => locator.evaluate(placeOf);
+
+// Runs in the page: a point `by` CSS pixels outside `el`, in view, on nothing a touch acts on
+// where it lands, and clearly nearer `el` than any other control: where a finger that aimed at
+// `el` and missed lands. As a touch gives it; null where `el` has no such room about it.
+function besideOf(el, by) {
+  const r = el.getBoundingClientRect(), v = window.visualViewport;
+  const bottom = Math.min(v.offsetTop + v.height,
+    el.closest('#desktop') ? document.getElementById('taskbar').getBoundingClientRect().top : Infinity);
+  const away = (q, x, y) => Math.hypot(x - Math.min(Math.max(x, q.left), q.right),
+    y - Math.min(Math.max(y, q.top), q.bottom));
+  const d = by / Math.SQRT2, mx = r.x + r.width / 2, my = r.y + r.height / 2;
+  const points = [[r.left - by, my], [r.right + by, my], [mx, r.top - by], [mx, r.bottom + by],
+    [r.left - d, r.top - d], [r.right + d, r.top - d], [r.left - d, r.bottom + d], [r.right + d, r.bottom + d]];
+  const others = [...document.querySelectorAll('button, input')]
+    .filter((o) => o !== el && o.getClientRects().length).map((o) => o.getBoundingClientRect());
+  for (const [x, y] of points) {
+    if (x < v.offsetLeft || y < v.offsetTop || x > v.offsetLeft + v.width || y > bottom) continue;
+    const under = document.elementFromPoint(x, y);
+    if (!under || under.closest('button, input, [role=scrollbar], .grip, pre')) continue;
+    if (others.every((q) => away(q, x, y) > away(r, x, y) + 2)) return [x - v.offsetLeft, y - v.offsetTop];
+  }
+  return null;
+}
+export const besideIn = (locator, by) => locator.evaluate(besideOf, by);
 // Of each element `locator` finds that takes up room: { name (its data-name), ...placeOf }.
 // eslint-disable-next-line no-new-func -- a function whose source carries placeOf into the page
 const allPlaces = new Function('all', `const placeOf = ${placeOf};
@@ -36,6 +61,11 @@ export const viewState = (page) => page.evaluate(() => {
   const v = window.visualViewport;
   return { scrolled: [window.scrollX, window.scrollY], panned: [v.offsetLeft, v.offsetTop], zoom: v.scale };
 });
+
+// CSS pixels: a control smaller than a fingertip across is missed by a tap aimed at it, by about
+// as much as this beside it.
+const FINGERTIP = 24;
+const MISS = 8;
 
 export function touchscreen(page) {
   let cdp;
@@ -56,12 +86,18 @@ export function touchscreen(page) {
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   };
   return {
-    // A tap in the middle of `locator`'s element, which must be wholly in view and in front.
+    // A tap at `locator`'s element, which must be wholly in view and in front: in its middle,
+    // or where it is smaller than a fingertip, beside it where there is room, as a finger
+    // aiming at it misses.
     async tap(locator, what) {
       const place = await placeIn(locator);
       if (!place.inView || !place.hit)
         throw new Error(`${what} is ${place.inView ? 'covered' : 'not wholly in view'} (${place.rect})`);
-      const [x, y] = place.at;
+      const small = place.size.some((s) => s < FINGERTIP);
+      await this.tapAt((small && (await besideIn(locator, MISS))) || place.at);
+    },
+    // A tap at `[x, y]` of the visible part of the screen.
+    async tapAt([x, y]) {
       await send('touchStart', [{ x, y }]);
       await send('touchEnd', []);
     },

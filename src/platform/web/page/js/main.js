@@ -15,6 +15,7 @@ import { record, state, text, windows } from './state.js';
 import * as fit from './fit.js';
 import { hideTaskBar, listen as listenTaskBar } from './taskbar.js';
 import { setProgramTitle } from './title.js';
+import './touch.js';
 import {
   activateWindow, applyLayout, createWindow, describeSurface, destroyWindow, framePos, hideWindows,
   placeWindow, ready, setTabOrder, showFocus, showWindow,
