@@ -28,6 +28,14 @@ CONFIGURE := -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WARNINGS_AS_ERRORS)
         web-run web-test web-browser-test web-audit windows-deps windows-build windows \
         windows-core-test windows-test windows-installer windows-bench
 
+# npm ci in $(1), only when its lockfile is newer than what it installed last;
+# PUPPETEER_SKIP_DOWNLOAD keeps it from fetching a browser.
+define npm-ci
+	@cd $(1) && if [ ! -f node_modules/.package-lock.json ] || \
+	    [ package-lock.json -nt node_modules/.package-lock.json ]; then \
+	    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund; fi
+endef
+
 # Installs the Debian packages among $(1) that are missing.
 define install-missing
 	@missing=$$(for p in $(1); do \
@@ -131,14 +139,11 @@ web-test: web
 
 # The page in headless Chromium, and in Firefox ESR and WebKitGTK on an Xvfb display, beside the
 # desktop build's surfaces for the same steps, on the JSPI build and then (in Chromium) on the
-# Asyncify one. npm ci runs again only when the lockfile is newer than what it installed;
-# PUPPETEER_SKIP_DOWNLOAD keeps it from fetching a browser.
+# Asyncify one.
 WEB_FALLBACK_TESTS := first_screen.test.js focus.test.js page.test.js program.test.js smoke.test.js \
                       surfaces.test.js windows.test.js
 web-browser-test: web-test build
-	@cd tests/web && if [ ! -f node_modules/.package-lock.json ] || \
-	    [ package-lock.json -nt node_modules/.package-lock.json ]; then \
-	    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund; fi
+	$(call npm-ci,tests/web)
 	cd tests/web && node --test
 	@# The fallback build on every test of a page that a box or a walk goes through; the
 	@# server's answers, the fonts and the hostile loads are the same files in either build.
@@ -160,16 +165,13 @@ fuzz: deps
 # Lighthouse (pinned in bench/audit's lockfile) over the page as web-run serves it, with its
 # desktop and its mobile settings; the figures go to bench/README.md by hand.
 web-audit: web
-	@cd bench/audit && if [ ! -f node_modules/.package-lock.json ] || \
-	    [ package-lock.json -nt node_modules/.package-lock.json ]; then npm ci --no-audit --no-fund; fi
+	$(call npm-ci,bench/audit)
 	node bench/audit/run.mjs build/web/page
 
 # The page's load against plain HTML of its main window in Chromium, Firefox ESR and WebKitGTK,
 # interleaved (bench/web_load.mjs; WEB_LOAD_RUNS loads a cell, default 10); not part of make test.
 web-bench: web
-	@cd tests/web && if [ ! -f node_modules/.package-lock.json ] || \
-	    [ package-lock.json -nt node_modules/.package-lock.json ]; then \
-	    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund; fi
+	$(call npm-ci,tests/web)
 	node bench/web_load.mjs $${WEB_LOAD_RUNS:-10} --engines=chromium,firefox,webkit
 
 # Every bench/bench_* program (Qt's autogen folders beside them left out), then the launch time
