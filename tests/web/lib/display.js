@@ -35,35 +35,33 @@ function stop(child) {
   });
 }
 
+// Starts `command`, which prints what its users need on its first line, and resolves to
+// [process, that line]; on failure stops it and the processes in `after`.
+async function firstLine(what, command, args, after = []) {
+  const child = track(spawn(command, args, { stdio: ['ignore', 'pipe', 'ignore'] }));
+  child.on('error', () => {});
+  let said = '';
+  child.stdout.on('data', (b) => { said += b; });
+  try {
+    await until(what, () => /\n/.test(said), child, 100);
+  } catch (e) {
+    for (const p of [child, ...after])
+      await stop(p);
+    throw e;
+  }
+  return [child, said.trim()];
+}
+
 // { display, env, close() }: Xvfb on a display number it finds free itself, openbox managing it.
 export async function startDisplay({ width = 1400, height = 1000 } = {}) {
-  const xvfb = track(spawn('Xvfb', ['-displayfd', '1', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'],
-    { stdio: ['ignore', 'pipe', 'ignore'] }));
-  xvfb.on('error', () => {});
-  let said = '';
-  xvfb.stdout.on('data', (b) => { said += b; });
-  try {
-    await until('Xvfb', () => /\n/.test(said), xvfb, 100);
-  } catch (e) {
-    await stop(xvfb);
-    throw e;
-  }
-  const display = `:${said.trim()}`;
+  const [xvfb, number] = await firstLine('Xvfb', 'Xvfb',
+    ['-displayfd', '1', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp']);
+  const display = `:${number}`;
   // A session bus of the display's own: without one, the browsers' libraries start one through
   // X that outlives the tests.
-  const bus = track(spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'],
-    { stdio: ['ignore', 'pipe', 'ignore'] }));
-  bus.on('error', () => {});
-  let address = '';
-  bus.stdout.on('data', (b) => { address += b; });
-  try {
-    await until('the session bus', () => /\n/.test(address), bus, 100);
-  } catch (e) {
-    await stop(bus);
-    await stop(xvfb);
-    throw e;
-  }
-  const env = { ...process.env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: address.trim() };
+  const [bus, address] = await firstLine('the session bus', 'dbus-daemon',
+    ['--session', '--nofork', '--print-address=1'], [xvfb]);
+  const env = { ...process.env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: address };
   delete env.WAYLAND_DISPLAY;
   // openbox announces itself on the root window once it manages the screen; under load it
   // sometimes gives up at the start, and a second one comes up.
