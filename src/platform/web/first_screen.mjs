@@ -289,13 +289,20 @@ function html(node) {
     styles.set('will-change', 'transform');
   }
   const attributes = new Map(node.attributes);
+  // The surface's picture on an element that is no canvas: an empty canvas of the window's size
+  // would still be made and composited for the first frame, which then comes later.
+  let tag = node.tagName.toLowerCase();
+  if (node.pixels && tag === 'canvas' && attributes.get('class')?.split(' ').includes('surface')) {
+    tag = 'div';
+    attributes.delete('width');
+    attributes.delete('height');
+  }
   if (styles.size) {
     const name = 'fs' + rules.length;
     // Important, as a style attribute would be over the page's rules.
     rules.push(`.${name} { ${[...styles].map(([k, v]) => `${k}: ${v} !important`).join('; ')}; }`);
     attributes.set('class', [attributes.get('class'), name].filter(Boolean).join(' '));
   }
-  const tag = node.tagName.toLowerCase();
   const open = `<${tag}${[...attributes].map(([k, v]) => (v === '' ? ` ${k}` : ` ${k}="${escapeAttr(v)}"`)).join('')}>`;
   return VOID.has(tag) ? open : open + node.children.map(html).join('') + `</${tag}>`;
 }
