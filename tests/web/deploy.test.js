@@ -168,8 +168,9 @@ describe('a new release', () => {
 
 // The built page on a server of its own, in a fresh browser; `body` gets the server and a first
 // visit (at `query`), left once the worker is active and the program shows its window.
-async function firstVisit(body, query = '') {
+async function firstVisit(body, query = '', caching = null) {
   const server = await startServer(PAGE_DIR);
+  server.caching = caching;
   const browser = await launchBrowser();
   try {
     const page = await browser.context.newPage();
@@ -208,4 +209,27 @@ describe('a visit', () => {
       assert.ok(sources.some(([path]) => path.endsWith('.wasm')));
       assert.deepEqual(sources.filter(([, source]) => source !== 'cache'), []);
     }));
+
+  // Chromium says which of the worker's routes a request matched and what answered it.
+  async function returningPage({ server, context, page: first }) {
+    await first.close();
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await waitReady(page);
+    return page.evaluate(() => {
+      const { workerMatchedSourceType: matched, workerFinalSourceType: answered } = performance.getEntriesByType('navigation')[0];
+      return { matched, answered };
+    });
+  }
+
+  test('once the worker is in, asks the network for a page the server has revalidated, not waiting for the worker', () =>
+    firstVisit(async (visit) => {
+      assert.deepEqual(await returningPage(visit), { matched: 'race-network-and-fetch-handler', answered: 'network' });
+    }));
+
+  test('once the worker is in, has it ask past the HTTP cache for a page the server lets it keep', () =>
+    firstVisit(async (visit) => {
+      const { matched } = await returningPage(visit);
+      assert.ok(matched !== 'race-network-and-fetch-handler' && matched !== 'network', matched);
+    }, '', (path, mtime) => ({ 'Cache-Control': 'max-age=600', 'Last-Modified': mtime.toUTCString() })));
 });

@@ -22,20 +22,44 @@ async function fetchWhole({url, size, sha256}) {
   return response;
 }
 
+// The page as kept, saying that its route races the network with the handler below.
+const RACED = 'Quorvel-Route';
+function marked(response) {
+  const headers = new Headers(response.headers);
+  headers.set(RACED, 'race');
+  return new Response(response.body, {status: response.status, statusText: response.statusText, headers});
+}
+// Whether every visit has the HTTP cache ask the server for the page (`response` is the page's):
+// then the browser's own request for it never gives an old release.
+const revalidated = (response) => /(^|[\s,])(no-cache|no-store|max-age=0)([\s,]|$)/i.test(response.headers.get('Cache-Control') ?? '');
+
 self.addEventListener('install', (event) => {
-  // Where the browser can route a request without starting the worker (Chromium), this release's
-  // own addresses are answered from its cache straight away; one the cache lacks goes to the
-  // network. The page itself still comes through the handler below: only it asks the network
-  // past the HTTP cache, so that a new release is found.
-  // A list of one: a rule given alone closed the page in Chromium 156.
-  event.addRoutes?.([{condition: {urlPattern: {pathname: '*', search: 'v=' + QUORVEL_VERSION}},
-                      source: {cacheName: QUORVEL_CACHE}}]).catch(() => {});
   event.waitUntil((async () => {
     // Everything is checked before anything is kept, so that a cache is never half-filled.
     // The build the page chose (loading.js), which tells the worker when it asked for the fallback.
     const build = 'Suspending' in WebAssembly && !new URL(location.href).searchParams.has('asyncify') ? 'jspi' : 'asyncify';
     const files = QUORVEL_FILES.filter((f) => !f.build || f.build === build);
     const responses = await Promise.all(files.map(fetchWhole));
+    // Where the browser can route a request without waiting for the worker (Chromium), this
+    // release's own addresses are answered from its cache straight away (one the cache lacks
+    // goes to the network), and where the server has the page revalidated on every visit, the
+    // page is asked of the network at once, racing the handler below, which answers offline.
+    // Elsewhere the page comes through the handler alone: it asks past the HTTP cache, so that a
+    // new release is found whatever the server's cache policy. A list, as a rule given alone
+    // closed the page in Chromium 156.
+    const routes = [{condition: {urlPattern: {pathname: '*', search: 'v=' + QUORVEL_VERSION}},
+                     source: {cacheName: QUORVEL_CACHE}}];
+    const at = files.findIndex((f) => f.url === './');
+    if (event.addRoutes && revalidated(responses[at])) {
+      const race = {condition: {requestMode: 'navigate'}, source: 'race-network-and-fetch-handler'};
+      // The kept page says that it is raced, for the handler below after a restart.
+      if (await event.addRoutes([...routes, race]).then(() => true, () => false))
+        responses[at] = marked(responses[at]);
+      else
+        await event.addRoutes(routes).catch(() => {});
+    } else {
+      await event.addRoutes?.(routes).catch(() => {});
+    }
     const cache = await caches.open(QUORVEL_CACHE);
     await Promise.all(files.map(({url}, i) => cache.put(url, responses[i])));
     await self.skipWaiting();
@@ -54,8 +78,25 @@ self.addEventListener('activate', (event) => {
 // A network that answers neither yes nor no must not keep the program from opening offline.
 const PAGE_DUE_MS = 4000;
 
-async function page(request) {
+// Where the browser races its own request for the page with this handler, the handler is there
+// for when that request fails: it gives the browser's a head start, and asks the network nothing
+// once the page that request brought has opened (whatever it answers then is not used).
+const HEAD_START_MS = 300;
+let raced = null;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function page(event) {
+  const request = event.request;
   const kept = () => caches.match(request, {ignoreSearch: true}).then((hit) => hit || caches.match('./'));
+  raced ??= caches.open(QUORVEL_CACHE).then((cache) => cache.match('./'))
+                  .then((hit) => hit?.headers.get(RACED) === 'race', () => false);
+  if (await raced) {
+    await sleep(HEAD_START_MS);
+    // (Not clients.get, which waits for the page: here, for this very answer.)
+    const opened = await self.clients.matchAll({type: 'window', includeUncontrolled: true});
+    if (opened.some((client) => client.id === event.resultingClientId))
+      return (await kept()) || Response.error();
+  }
   try {
     const timeout = new Promise((_, reject) => setTimeout(() => reject(new Error('no answer')), PAGE_DUE_MS));
     const response = await Promise.race([fetch(request.url, {cache: 'no-cache', credentials: 'same-origin'}), timeout]);
@@ -75,7 +116,7 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET')
     return;
   if (request.mode === 'navigate') {
-    event.respondWith(page(request));
+    event.respondWith(page(event));
     return;
   }
   event.respondWith(caches.match(request).then((hit) => hit || fetch(request)));
