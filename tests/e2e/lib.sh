@@ -88,16 +88,34 @@ e2e_fail() {
     exit 1
 }
 
+# The number in display $1's lock file, if there is one.
+e2e_lock_pid() {
+    tr -dc 0-9 <"/tmp/.X$1-lock" 2>/dev/null
+}
+
+# Whether display $1 is taken: its lock names a live process, or a socket stands without a lock.
+# A lock left behind by a server that died (a run that was killed) is Xvfb's to replace.
+e2e_display_taken() {
+    local pid
+    if [[ -e /tmp/.X$1-lock ]]; then
+        pid=$(e2e_lock_pid "$1")
+        [[ -z $pid || -d /proc/$pid ]]
+        return
+    fi
+    [[ -e /tmp/.X11-unix/X$1 ]]
+}
+
 e2e_start_display() {
     local d
     # Numbers well above the usual ones; skip every display that is taken, and retry if another
     # test run takes ours in between.
     for d in $(seq 120 199); do
-        [[ -e /tmp/.X$d-lock || -e /tmp/.X11-unix/X$d ]] && continue
+        e2e_display_taken "$d" && continue
         Xvfb ":$d" -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp >/dev/null 2>&1 &
         E2E_XPID=$!
         for _ in $(seq 50); do
-            [[ -e /tmp/.X11-unix/X$d ]] && break
+            # Ours once its lock names it (a stale socket may stand there before it).
+            [[ -e /tmp/.X11-unix/X$d && $(e2e_lock_pid "$d") == "$E2E_XPID" ]] && break
             kill -0 "$E2E_XPID" 2>/dev/null || break
             sleep 0.1
         done
