@@ -30,8 +30,9 @@ function marked(response) {
   return new Response(response.body, {status: response.status, statusText: response.statusText, headers});
 }
 // Whether every visit has the HTTP cache ask the server for the page (`response` is the page's):
-// then the browser's own request for it never gives an old release.
-const revalidated = (response) => /(^|[\s,])(no-cache|no-store|max-age=0)([\s,]|$)/i.test(response.headers.get('Cache-Control') ?? '');
+// then the browser's own request for it never gives an old release. (Not max-age=0, which
+// stale-while-revalidate may stretch.)
+const revalidated = (response) => /(^|[\s,])(no-cache|no-store)([\s,]|$)/i.test(response.headers.get('Cache-Control') ?? '');
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
