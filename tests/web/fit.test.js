@@ -15,7 +15,7 @@ import {
   windowCaptioned,
 } from './lib/harness.js';
 import { parseSteps, readSteps } from './lib/steps.js';
-import { besideIn, placeIn, placesIn, touchscreen, viewState } from './lib/touch.js';
+import { besideIn, placeIn, placesIn, stillView, touchscreen, viewState } from './lib/touch.js';
 
 const SCREENS = [
   { name: 'a phone, 390 x 844', viewport: { width: 390, height: 844 }, ratio: 3, touch: true },
@@ -251,6 +251,7 @@ describe('pinch zoom magnifies the fitted page, a box opens in the magnified par
           const bringIntoView = async (locator) => {
             let extra = 0;
             for (let i = 0; i < 12; ++i) {
+              await stillView(page);
               const place = await placeIn(locator);
               if (place.inView) return;
               const { panned } = await viewState(page);

@@ -62,6 +62,20 @@ export const viewState = (page) => page.evaluate(() => {
   return { scrolled: [window.scrollX, window.scrollY], panned: [v.offsetLeft, v.offsetTop], zoom: v.scale };
 });
 
+// Until the visible part of the page has held still for five frames (a stroke's fling has run
+// out), or two seconds.
+export const stillView = (page) => page.evaluate(async () => {
+  const v = window.visualViewport;
+  const at = () => [v.offsetLeft, v.offsetTop, v.scale].join();
+  const end = performance.now() + 2000;
+  for (let last = at(), still = 0; still < 5 && performance.now() < end;) {
+    await new Promise((r) => requestAnimationFrame(r));
+    const now = at();
+    still = now === last ? still + 1 : 0;
+    last = now;
+  }
+});
+
 // CSS pixels: a control smaller than a fingertip across is missed by a tap aimed at it, by about
 // as much as this beside it.
 const FINGERTIP = 24;
