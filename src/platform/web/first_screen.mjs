@@ -233,7 +233,7 @@ if (shown.length !== 1 || shown[0].dataset.form !== 'Form1')
 const main = shown[0];
 const tasks = [...document.getElementById('taskbar').children];
 
-function png(width, height, rgba) {
+function png(width, height, words) {
   const crcTable = Array.from({ length: 256 }, (_, n) => {
     let c = n;
     for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
@@ -253,10 +253,9 @@ function png(width, height, rgba) {
     return out;
   };
   // The core draws without anti-aliasing, in few colours: a palette, each pixel one byte.
-  const words = new Uint32Array(rgba.buffer.slice(rgba.byteOffset, rgba.byteOffset + width * height * 4));
   const palette = [...new Set(words)];
-  if (palette.length > 256 || palette.some((w) => w >>> 24 !== 0xFF))
-    throw new Error('first_screen: a surface of more than 256 opaque colours');
+  if (palette.length > 256)
+    throw new Error('first_screen: a surface of more than 256 colours');
   const indexOf = new Map(palette.map((w, i) => [w, i]));
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0);
@@ -273,6 +272,56 @@ function png(width, height, rgba) {
                         chunk('IEND', Buffer.alloc(0))]);
 }
 
+const hexColour = (w) => '#' + [w & 0xFF, (w >>> 8) & 0xFF, (w >>> 16) & 0xFF].map((c) => c.toString(16).padStart(2, '0')).join('');
+
+// A surface's picture as few pixels as the browser must decode before the first frame (a
+// picture of the whole surface holds it back by some 10 ms): the commonest colour as the
+// background, and over it a picture for each band of rows that holds any other colour, cut to
+// the columns that do.
+function surfaceStyles(width, height, rgba) {
+  const words = new Uint32Array(rgba.buffer.slice(rgba.byteOffset, rgba.byteOffset + width * height * 4));
+  if (words.some((w) => w >>> 24 !== 0xFF))
+    throw new Error('first_screen: a surface with transparent pixels');
+  const counts = new Map();
+  for (const w of words)
+    counts.set(w, (counts.get(w) ?? 0) + 1);
+  const ground = [...counts].reduce((a, b) => (b[1] > a[1] ? b : a))[0];
+  const bands = [];
+  let band = null;
+  for (let y = 0; y < height; ++y) {
+    let left = width, right = -1;
+    for (let x = 0; x < width; ++x) {
+      if (words[y * width + x] !== ground) {
+        left = Math.min(left, x);
+        right = x;
+      }
+    }
+    if (right < 0) {
+      band = null;
+    } else if (band) {
+      band.bottom = y;
+      band.left = Math.min(band.left, left);
+      band.right = Math.max(band.right, right);
+    } else {
+      bands.push(band = { top: y, bottom: y, left, right });
+    }
+  }
+  const styles = new Map([['background-color', hexColour(ground)]]);
+  if (bands.length) {
+    const url = ({ top, bottom, left, right }) => {
+      const [w, h] = [right - left + 1, bottom - top + 1];
+      const cut = new Uint32Array(w * h);
+      for (let y = 0; y < h; ++y)
+        cut.set(words.subarray((top + y) * width + left, (top + y) * width + left + w), y * w);
+      return `url(data:image/png;base64,${png(w, h, cut).toString('base64')})`;
+    };
+    styles.set('background-image', bands.map(url).join(', '));
+    styles.set('background-position', bands.map((b) => `${b.left}px ${b.top}px`).join(', '));
+    styles.set('background-repeat', 'no-repeat');
+  }
+  return styles;
+}
+
 // The page's Content-Security-Policy takes no style attributes: each element's styles become a
 // rule of first-screen.css under a class of its own.
 const rules = [];
@@ -283,7 +332,8 @@ function html(node) {
     return escapeText(node.value);
   const styles = new Map(node.styles);
   if (node.pixels) {
-    styles.set('background-image', `url(data:image/png;base64,${png(node.width, node.height, node.pixels).toString('base64')})`);
+    for (const [k, v] of surfaceStyles(node.width, node.height, node.pixels))
+      styles.set(k, v);
     // A canvas is a layer of its own, and what lies over it is blended onto it there: the same
     // for the picture of it, or the edges of the buttons over it differ by a shade.
     styles.set('will-change', 'transform');
