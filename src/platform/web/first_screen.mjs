@@ -233,6 +233,9 @@ if (shown.length !== 1 || shown[0].dataset.form !== 'Form1')
 const main = shown[0];
 const tasks = [...document.getElementById('taskbar').children];
 
+// A pixel as the canvas keeps it (RGBA, little-endian): its red, green and blue.
+const rgb = (w) => [w & 0xFF, (w >>> 8) & 0xFF, (w >>> 16) & 0xFF];
+
 function png(width, height, words) {
   const crcTable = Array.from({ length: 256 }, (_, n) => {
     let c = n;
@@ -262,7 +265,7 @@ function png(width, height, words) {
   header.writeUInt32BE(height, 4);
   header.set([8, 3, 0, 0, 0], 8);  // 8 bits, palette
   const plte = Buffer.alloc(palette.length * 3);
-  palette.forEach((w, i) => plte.set([w & 0xFF, (w >>> 8) & 0xFF, (w >>> 16) & 0xFF], i * 3));
+  palette.forEach((w, i) => plte.set(rgb(w), i * 3));
   const rows = Buffer.alloc((width + 1) * height);
   for (let y = 0; y < height; ++y)
     for (let x = 0; x < width; ++x)
@@ -272,7 +275,7 @@ function png(width, height, words) {
                         chunk('IEND', Buffer.alloc(0))]);
 }
 
-const hexColour = (w) => '#' + [w & 0xFF, (w >>> 8) & 0xFF, (w >>> 16) & 0xFF].map((c) => c.toString(16).padStart(2, '0')).join('');
+const hexColour = (w) => '#' + rgb(w).map((c) => c.toString(16).padStart(2, '0')).join('');
 
 // A surface's picture as few pixels as the browser must decode before the first frame (a
 // picture of the whole surface holds it back by some 10 ms): the commonest colour as the
